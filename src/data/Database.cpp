@@ -1,0 +1,182 @@
+#include "Database.h"
+
+#include "Driver.h"
+#include "Errors.h"
+#include "Query.h"
+#include "Secrets.h"
+#include "Session.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace data {
+
+Database::Database(Session& session, const QString& name) : session_(session), name_(name)
+{
+    session_.registerDatabase(this);
+}
+
+Database::Database(const QString& name) : Database(Session::defaultSession(), name) {}
+
+Database::~Database()
+{
+    closeDataSets();
+    for (Query* q : queries_)
+        q->attachedTo_ = nullptr;
+    close();
+    session_.unregisterDatabase(this);
+}
+
+void Database::setDriverName(const QString& driver)
+{
+    if (isConnected())
+        throw DatabaseError(QStringLiteral("Não é possível trocar o driver com o banco de dados '%1' conectado.").arg(name_));
+    driverName_ = driver;
+}
+
+void Database::setParams(const QStringList& lines)
+{
+    if (isConnected())
+        throw DatabaseError(
+            QStringLiteral("Não é possível alterar os parâmetros com o banco de dados '%1' conectado.").arg(name_));
+    params_ = lines;
+    const QString password = paramValue(QStringLiteral("PASSWORD"));
+    Secrets::add(password);
+}
+
+void Database::setParamsText(const QString& text)
+{
+    setParams(text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts));
+}
+
+QString Database::paramValue(const QString& name) const
+{
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? line : line.left(eq);
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return eq < 0 ? QString() : line.mid(eq + 1);
+    }
+    return {};
+}
+
+bool Database::hasParam(const QString& name) const
+{
+    return std::any_of(params_.begin(), params_.end(), [&](const QString& line) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        return (eq < 0 ? line : line.left(eq)).compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void Database::open()
+{
+    if (isConnected())
+        return;
+    ConnectParams p;
+    p.target = paramValue(QStringLiteral("SERVER NAME"));
+    p.userName = paramValue(QStringLiteral("USER NAME"));
+    p.password = paramValue(QStringLiteral("PASSWORD"));
+    Secrets::add(p.password);
+    connection_ = openConnection(driverName_, p);
+    adopted_ = false;
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            connection_.reset();
+            throw;
+        }
+    }
+}
+
+void Database::close()
+{
+    if (connection_ && !adopted_ && connection_->inTransaction())
+        connection_->rollback();
+    connection_.reset();
+    adopted_ = false;
+}
+
+void Database::adoptHandle(const void* handle)
+{
+    std::shared_ptr<Connection> c = session_.connectionOf(handle);
+    if (!c) {
+        close();
+        throw DatabaseError(QStringLiteral("O handle informado não pertence à sessão '%1'; o banco de dados '%2' "
+                                           "continua desconectado.")
+                                .arg(session_.name(), name_));
+    }
+    close();
+    connection_ = std::move(c);
+    adopted_ = true;
+}
+
+Connection& Database::connection()
+{
+    open();
+    return *connection_;
+}
+
+void Database::startTransaction()
+{
+    Connection& c = connection();
+    if (c.inTransaction())
+        throw DatabaseError(QStringLiteral("Já existe uma transação ativa no banco de dados '%1'.").arg(name_));
+    c.beginTransaction();
+}
+
+void Database::commit()
+{
+    if (!inTransaction())
+        throw DatabaseError(QStringLiteral("Não há transação ativa no banco de dados '%1'.").arg(name_));
+    connection_->commit();
+}
+
+void Database::rollback()
+{
+    if (inTransaction())
+        connection_->rollback();
+}
+
+bool Database::inTransaction() const
+{
+    return connection_ && connection_->inTransaction();
+}
+
+void Database::closeDataSets()
+{
+    const std::vector<Query*> open = queries_;
+    for (Query* q : open)
+        if (std::find(queries_.begin(), queries_.end(), q) != queries_.end())
+            q->close();
+}
+
+void Database::attachQuery(Query* q)
+{
+    if (std::find(queries_.begin(), queries_.end(), q) == queries_.end())
+        queries_.push_back(q);
+}
+
+void Database::detachQuery(Query* q)
+{
+    std::erase(queries_, q);
+}
+
+TransactionGuard::TransactionGuard(Database& db) : db_(db)
+{
+    db_.startTransaction();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!done_)
+        db_.rollback();
+}
+
+void TransactionGuard::commit()
+{
+    db_.commit();
+    done_ = true;
+}
+
+}  // namespace data

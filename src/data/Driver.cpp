@@ -1,0 +1,16 @@
+// The driver registry: which connection class serves which driver name.
+
+#include "Driver.h"
+#include "Errors.h"
+#include "sqlite/SqliteConnection.h"
+
+namespace data {
+
+std::unique_ptr<Connection> openConnection(const QString& driverName, const ConnectParams& params)
+{
+    if (driverName.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<sqlite::SqliteConnection>(params);
+    throw DatabaseError(QStringLiteral("Driver de banco de dados desconhecido: '%1'.").arg(driverName));
+}
+
+}  // namespace data

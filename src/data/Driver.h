@@ -1,0 +1,73 @@
+#pragma once
+// What a database driver provides to the engine: connections that run
+// statements in Oracle's dialect (the driver translates them for its engine),
+// cursors that deliver rows, and transactions. Drivers only prepare, bind,
+// fetch and convert; every dataset rule lives in Query.
+//
+// Parameters are bound by name through a ParamLookup that receives the name in
+// capitals without the colon and returns its value (it throws DatabaseError for
+// a name it does not know).
+
+#include "FieldType.h"
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+using ParamLookup = std::function<Value(const QString& upperName)>;
+
+struct ColumnInfo {
+    QString name;                 // as Oracle reports it (capitals unless a quoted alias)
+    FieldType type = FieldType::Unknown;
+    int size = 0;                 // declared size of text columns, 0 when not known
+};
+
+// The rows of one executed SELECT. Owned by the caller; valid while its
+// connection lives.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual const std::vector<ColumnInfo>& columns() const = 0;
+    // Fills row (resized to the column count) with the next row; false at the end.
+    virtual bool next(std::vector<Value>& row) = 0;
+};
+
+// Settings for opening a connection. The password is registered as a secret
+// by the engine before the driver sees it.
+struct ConnectParams {
+    QString target;      // SQLite: file path; PostgreSQL: connection string
+    QString userName;
+    QString password;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    virtual QString driverName() const = 0;
+    virtual QString userName() const = 0;
+
+    virtual std::unique_ptr<Cursor> openCursor(const QString& sql, const ParamLookup& params) = 0;
+    // Runs a statement or an anonymous block; returns the rows it changed.
+    virtual qint64 execute(const QString& sql, const ParamLookup& params) = 0;
+
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;   // never throws
+    virtual bool inTransaction() const = 0;
+
+protected:
+    Connection() = default;
+};
+
+// Opens a connection on the named driver ("sqlite"); throws DatabaseError.
+std::unique_ptr<Connection> openConnection(const QString& driverName, const ConnectParams& params);
+
+}  // namespace data

@@ -1,0 +1,12 @@
+#include "FormatSettings.h"
+
+namespace data {
+
+FormatSettings& formatSettings()
+{
+    // The member defaults are the Brazilian ones.
+    static FormatSettings settings;
+    return settings;
+}
+
+}  // namespace data

@@ -1,0 +1,33 @@
+#pragma once
+// Display patterns for numbers, as the screens' grids and reports write them:
+//   ",0.00;(,0.00)"  1234.5 -> "1.234,50", -1234.5 -> "(1.234,50)"
+//   "##,###,##0.000000", "0;(0)", "Total:,0"
+// '0' is a digit always shown, '#' a digit shown only when significant, ','
+// anywhere before the decimal point asks for thousand separators, '.' marks
+// the decimal point; up to three sections positive;negative;zero. Other
+// characters, and text in quotes, are written as they stand. An empty pattern
+// writes the shortest form of the number. Separators come from the settings.
+// Rounding is half away from zero on the number's 15 significant digits
+// (1.005 with "0.00" is "1,01"). A value that rounds to zero is written by the
+// zero section (or the first), never as "-0". With no negative section a
+// minus sign leads the text ("Total:,0" -> "-Total:5").
+
+#include "FormatSettings.h"
+
+#include <QString>
+
+namespace data {
+
+QString formatFloat(const QString& pattern, double value, const FormatSettings& settings);
+QString formatFloat(const QString& pattern, double value);   // with formatSettings()
+
+// Shortest text of a number with the settings' decimal separator and no
+// thousand separators: 12 -> "12", 12.5 -> "12,5".
+QString floatToText(double value, const FormatSettings& settings);
+QString floatToText(double value);
+// Reads a number written with the settings' decimal separator (thousand
+// separators not allowed); throws ConversionError.
+double textToFloat(const QString& text, const FormatSettings& settings);
+double textToFloat(const QString& text);
+
+}  // namespace data

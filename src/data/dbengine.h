@@ -1,0 +1,50 @@
+/*
+ * Plain C interface of the data engine, for host programs in any language.
+ *
+ * A host opens a plant database, runs its own statements on it, and hands the
+ * returned handle to a module, whose database adopts it: both then work on the
+ * same connection, session state and transactions. The handle stays the
+ * host's: the module never closes it.
+ *
+ * Texts are UTF-8. Statements are written in Oracle's dialect, as the plant's
+ * statements are; the engine translates them for the engine actually used.
+ * Functions returning int give 0 on success and -1 on failure; the reason is
+ * then in dbengine_last_error.
+ */
+#ifndef DBENGINE_H
+#define DBENGINE_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct dbengine_db dbengine_db;
+
+/* engine: "sqlite" (target: file path, created when missing) or
+ * "postgres" (target: connection string). The password may be NULL. */
+int dbengine_open(const char* engine, const char* target, const char* user, const char* password, dbengine_db** out);
+
+/* Runs one statement or anonymous block that returns no rows. */
+int dbengine_exec(dbengine_db* db, const char* sql);
+
+/* The same with named parameters bound as text: names[i] (without the colon)
+ * takes values[i]; a NULL value binds Null. User data must travel this way,
+ * never inside the statement's text. */
+int dbengine_exec_params(dbengine_db* db, const char* sql, int count, const char* const* names,
+                         const char* const* values);
+
+/* The message of the last failure on db, or of the last failed
+ * dbengine_open of this thread when db is NULL. Never NULL; "" after success.
+ * Valid until the next call on the same db (or thread). */
+const char* dbengine_last_error(const dbengine_db* db);
+
+/* Frees the handle. The connection closes (rolling back an open
+ * transaction) once no module's database holds it any more. NULL and unknown
+ * handles are ignored. */
+void dbengine_close(dbengine_db* db);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,29 @@
+#pragma once
+// The result of translating one Oracle statement for the engine actually used.
+// Parameters are positional in the translated text: placeholder i + 1 ("?N" on
+// SQLite, "$N" on PostgreSQL) takes the value of parameterNames[i]. A name
+// used several times in the original text is one parameter.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace data::oracle {
+
+struct TranslatedStatement {
+    QString sql;
+    QStringList parameterNames;   // upper case, without the colon
+};
+
+struct Translation {
+    // One statement for plain SQL; one per inner statement for an anonymous
+    // block "BEGIN ...; ...; END;", which the driver runs atomically.
+    std::vector<TranslatedStatement> statements;
+    bool isBlock = false;
+    // Result column names that keep their spelling (double-quoted aliases);
+    // every other result column name is reported in capitals.
+    QSet<QString> keepCaseNames;
+};
+
+}  // namespace data::oracle

@@ -1,0 +1,61 @@
+#pragma once
+// A prepared SQLite statement (RAII: finalized in the destructor) and the
+// cursor that reads its rows.
+
+#include "../Driver.h"
+
+#include <QSet>
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data::sqlite {
+
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const QString& sql);   // throws DatabaseError
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    const QString& sql() const { return sql_; }
+
+    // Binds every placeholder: "?N" takes positionalNames[N - 1], ":NAME" its
+    // own name; values come from the lookup.
+    void bind(const QStringList& positionalNames, const ParamLookup& params);
+    void reset();
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+};
+
+// Column types from the declared type: DATE gives DateTime; NUMBER, NUMERIC,
+// INTEGER and the other numeric names give Float; VARCHAR, CHAR and TEXT give
+// String with the declared size; BLOB gives Blob.
+FieldType fieldTypeFromDeclaration(const QString& declared, int& size);
+
+// Reads the current row's column as the field type wants it.
+Value columnValue(sqlite3_stmt* stmt, int column, FieldType type);
+
+class SqliteCursor : public Cursor {
+public:
+    // Takes the statement after binding; steps to the first row at once to
+    // settle the types of expression columns. errorSql is the text for errors.
+    SqliteCursor(std::unique_ptr<SqliteStatement> statement, const QSet<QString>& keepCaseNames,
+                 const QString& errorSql);
+    const std::vector<ColumnInfo>& columns() const override { return columns_; }
+    bool next(std::vector<Value>& row) override;
+
+private:
+    bool step();
+
+    std::unique_ptr<SqliteStatement> statement_;
+    QString errorSql_;
+    std::vector<ColumnInfo> columns_;
+    bool hasRow_ = false;
+};
+
+}  // namespace data::sqlite

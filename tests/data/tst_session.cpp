@@ -1,0 +1,186 @@
+// Sessions, databases, handles and the C interface a host uses.
+
+#include "data/Query.h"
+#include "data/dbengine.h"
+#include "support/SqliteFixture.h"
+
+#include <QTest>
+
+using namespace data;
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void databaseNamesIgnoreCase()
+    {
+        test::SqliteFixture fx;
+        QCOMPARE(fx.session.findDatabase("data_base"), fx.db.get());
+        QCOMPARE(&fx.session.database("DATA_BASE"), fx.db.get());
+        QVERIFY(!fx.session.findDatabase("Outro"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Database(fx.session, "DATA_base"));
+        Query q(fx.session);
+        q.setDatabaseName("dAtA_bAsE");
+        q.setSql(QStringLiteral("select 1 as UM"));
+        q.open();
+        QCOMPARE(q.fieldByName("um").asInteger(), 1);
+    }
+
+    void parameterListIsNameValueLines()
+    {
+        Session s("Params");
+        Database db(s, "Data_Base");
+        db.setParamsText("SERVER NAME=x\r\nLANGUAGE=3\r\nlanguage=2\r\n");
+        QCOMPARE(db.params().size(), 3);
+        QCOMPARE(db.paramValue("Language"), QString("3"));   // the first entry counts
+        QVERIFY(db.hasParam("server name"));
+        QVERIFY(!db.hasParam("PASSWORD"));
+        QCOMPARE(db.paramValue("PASSWORD"), QString());
+    }
+
+    void hostHandleIsAdoptedAndShared()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath("host.db").toUtf8();
+        dbengine_db* h = nullptr;
+        QCOMPARE(dbengine_open("sqlite", path.constData(), "orvek$admin", nullptr, &h), 0);
+        QCOMPARE(dbengine_exec(h, "create table SESSAO (NAME VARCHAR(60), C_VALUE VARCHAR(200), N_VALUE NUMBER)"), 0);
+        const char* names[] = {"n", "v"};
+        const char* values[] = {"*BDE*LANGUAGE", "3'; drop table SESSAO; --"};
+        QCOMPARE(dbengine_exec_params(h, "insert into SESSAO values (:n, :v, 1)", 2, names, values), 0);
+        QCOMPARE(QString(dbengine_last_error(h)), QString());
+
+        Database db("Data_Base");   // the default session, like the host's handle
+        db.adoptHandle(h);
+        QVERIFY(db.isConnected());
+        QVERIFY(db.isAdopted());
+        Query q;
+        q.setSql(QStringLiteral("select C_VALUE from SESSAO"));
+        q.open();
+        QCOMPARE(q.field(0).asString(), QString("3'; drop table SESSAO; --"));
+        QCOMPARE(db.connection().userName(), QString("orvek$admin"));
+
+        // A transaction started by the module is the host's too.
+        db.startTransaction();
+        QVERIFY(db.inTransaction());
+        QCOMPARE(dbengine_exec(h, "delete from SESSAO"), 0);
+        db.rollback();
+        q.close();
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+
+        db.close();   // lets go of the handle; the host's connection stays
+        QVERIFY(!db.isConnected());
+        QCOMPARE(dbengine_exec(h, "delete from SESSAO"), 0);
+        q.close();
+        dbengine_close(h);
+    }
+
+    void handleOfAnotherSessionIsRefused()
+    {
+        QTemporaryDir dir;
+        dbengine_db* h = nullptr;
+        QCOMPARE(dbengine_open("sqlite", dir.filePath("a.db").toUtf8().constData(), "u", nullptr, &h), 0);
+        Session other("Other");
+        Database db(other, "Data_Base");
+        try {
+            db.adoptHandle(h);
+            QFAIL("expected a refusal");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("não pertence"), qPrintable(e.message()));
+        }
+        QVERIFY(!db.isConnected());
+        int stranger = 0;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.adoptHandle(&stranger));
+        QVERIFY(!db.isConnected());
+        dbengine_close(h);
+        // A closed handle is no longer known either.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Database("Data_Base").adoptHandle(h));
+    }
+
+    void cInterfaceReportsFailures()
+    {
+        dbengine_db* h = nullptr;
+        QCOMPARE(dbengine_open("oracle8", "x", "u", "p", &h), -1);
+        QVERIFY(!h);
+        QVERIFY(QString(dbengine_last_error(nullptr)).contains("oracle8"));
+        QTemporaryDir dir;
+        QCOMPARE(dbengine_open("sqlite", dir.filePath("b.db").toUtf8().constData(), "u", nullptr, &h), 0);
+        QCOMPARE(dbengine_exec(h, "select * from NOTHING_HERE"), -1);
+        QVERIFY(QString(dbengine_last_error(h)).contains("no such table"));
+        QCOMPARE(dbengine_exec(h, "create table T (A NUMBER)"), 0);
+        QCOMPARE(QString(dbengine_last_error(h)), QString());
+        dbengine_close(h);
+        dbengine_close(nullptr);
+    }
+
+    void secretsNeverReachErrorTexts()
+    {
+        QTemporaryDir dir;
+        Session s("Secrets");
+        Database db(s, "Data_Base");
+        db.setParams({"SERVER NAME=" + dir.filePath("c.db"), "USER NAME=orvek$admin",
+                      "PASSWORD=Tr0ub4dor&3xyzSECRET"});
+        db.afterConnect = [](Database& d) {
+            d.connection().execute("SET ROLE ORVEK_USER IDENTIFIED BY Tr0ub4dor&3xyzSECRET",
+                                   test::SqliteFixture::noParams());
+        };
+        try {
+            db.open();
+            QFAIL("SET ROLE cannot run on a bare SQLite file");
+        } catch (const DatabaseError& e) {
+            QVERIFY(!e.message().contains("Tr0ub4dor"));
+            QVERIFY(!e.sql().contains("Tr0ub4dor"));
+            QVERIFY(!QString::fromUtf8(e.what()).contains("Tr0ub4dor"));
+            QVERIFY(e.sql().startsWith("SET ROLE ORVEK_USER IDENTIFIED BY"));
+        }
+        QVERIFY(!db.isConnected());
+        db.afterConnect = nullptr;
+        db.open();
+        Query q(s);
+        q.setSql(QStringLiteral("select 'Tr0ub4dor&3xyzSECRET' from NOWHERE"));
+        try {
+            q.open();
+            QFAIL("expected an error");
+        } catch (const DatabaseError& e) {
+            QVERIFY(!e.sql().contains("Tr0ub4dor"));
+        }
+    }
+
+    void transactionGuardRollsBack()
+    {
+        test::SqliteFixture fx;
+        fx.exec("create table T (A NUMBER)");
+        {
+            TransactionGuard tx(*fx.db);
+            fx.exec("insert into T values (1)");
+        }
+        QVERIFY(!fx.db->inTransaction());
+        QCOMPARE(fx.scalar("select count(*) from T").toInteger(), 0);
+        {
+            TransactionGuard tx(*fx.db);
+            fx.exec("insert into T values (1)");
+            tx.commit();
+        }
+        QCOMPARE(fx.scalar("select count(*) from T").toInteger(), 1);
+        fx.db->startTransaction();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, fx.db->startTransaction());
+        fx.db->rollback();
+    }
+
+    void closeDataSetsClosesOpenQueries()
+    {
+        test::SqliteFixture fx;
+        Query a(fx.session), b(fx.session);
+        a.setSql(QStringLiteral("select 1 as X"));
+        b.setSql(QStringLiteral("select 2 as X"));
+        a.open();
+        b.open();
+        fx.db->closeDataSets();
+        QVERIFY(!a.isActive());
+        QVERIFY(!b.isActive());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
