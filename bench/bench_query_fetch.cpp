@@ -1,0 +1,164 @@
+// Fetching a large query through Query, against a raw sqlite3_prepare /
+// sqlite3_step loop that reads every column into memory, on the same data in
+// the same process. Prints the time ratio and the heap each holds once every
+// row is in memory (mallinfo2), which is also its peak.
+//
+//   bench_query_fetch [rows]      (default 100000 rows of 25 columns)
+
+#include "data/Database.h"
+#include "data/Driver.h"
+#include "data/Query.h"
+#include "data/Session.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 25;
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void createData(const QString& path, int rows)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    std::string ddl = "create table LEDGER (ID INTEGER primary key";
+    for (int c = 1; c < kColumns; ++c) {
+        const char* type = c % 3 == 0 ? "VARCHAR(40)" : c % 5 == 0 ? "DATE" : "NUMBER";
+        ddl += ", C" + std::to_string(c) + " " + type;
+    }
+    ddl += ")";
+    check(sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db);
+    std::string ins = "insert into LEDGER values (?";
+    for (int c = 1; c < kColumns; ++c)
+        ins += ",?";
+    ins += ")";
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr), db);
+    for (int r = 0; r < rows; ++r) {
+        sqlite3_bind_int(st, 1, r + 1);
+        for (int c = 1; c < kColumns; ++c) {
+            if (c % 3 == 0) {
+                const std::string text = "Produto cárneo " + std::to_string(r % 997) + " lote " + std::to_string(c);
+                sqlite3_bind_text(st, c + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+            } else if (c % 5 == 0) {
+                sqlite3_bind_double(st, c + 1, 45000.0 + r % 365 + 0.25);
+            } else if ((r + c) % 11 == 0) {
+                sqlite3_bind_null(st, c + 1);
+            } else {
+                sqlite3_bind_double(st, c + 1, r * 1.5 + c);
+            }
+        }
+        check(sqlite3_step(st), db);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    check(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+using RawValue = std::variant<std::monostate, double, std::string>;
+
+struct Measure {
+    double seconds;
+    size_t heap;
+    size_t rows;
+};
+
+Measure rawLoop(const QString& path)
+{
+    const size_t before = heapInUse();
+    const auto t0 = std::chrono::steady_clock::now();
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db, "select * from LEDGER order by ID", -1, &st, nullptr), db);
+    std::vector<std::vector<RawValue>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<RawValue> row(kColumns);
+        for (int c = 0; c < kColumns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL: break;
+            case SQLITE_TEXT:
+                row[size_t(c)] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                             size_t(sqlite3_column_bytes(st, c)));
+                break;
+            default: row[size_t(c)] = sqlite3_column_double(st, c); break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    const auto t1 = std::chrono::steady_clock::now();
+    const Measure m{std::chrono::duration<double>(t1 - t0).count(), heapInUse() - before, rows.size()};
+    sqlite3_close(db);
+    return m;
+}
+
+Measure engineFetch(const QString& path)
+{
+    const size_t before = heapInUse();
+    const auto t0 = std::chrono::steady_clock::now();
+    data::Session session(QStringLiteral("Bench"));
+    data::Database db(session, QStringLiteral("Data_Base"));
+    db.setParams({QStringLiteral("SERVER NAME=") + path});
+    data::Query q(session);
+    q.setSql(QStringLiteral("select * from LEDGER order by ID"));
+    q.open();
+    const auto t1 = std::chrono::steady_clock::now();
+    return Measure{std::chrono::duration<double>(t1 - t0).count(), heapInUse() - before, size_t(q.recordCount())};
+}
+
+template <typename F>
+Measure median(F&& run, int times)
+{
+    std::vector<Measure> all;
+    for (int i = 0; i < times; ++i)
+        all.push_back(run());
+    std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+    return all[all.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    createData(path, rows);
+
+    rawLoop(path);   // warm the page cache
+    const Measure raw = median([&] { return rawLoop(path); }, 5);
+    const Measure eng = median([&] { return engineFetch(path); }, 5);
+    if (raw.rows != size_t(rows) || eng.rows != size_t(rows)) {
+        std::fprintf(stderr, "row counts differ: raw %zu, engine %zu\n", raw.rows, eng.rows);
+        return 1;
+    }
+    std::printf("rows: %d x %d columns\n", rows, kColumns);
+    std::printf("raw sqlite3 loop: %.3f s, heap %.1f MiB\n", raw.seconds, raw.heap / 1048576.0);
+    std::printf("Query::open:      %.3f s, heap %.1f MiB\n", eng.seconds, eng.heap / 1048576.0);
+    std::printf("time ratio %.2f (target <= 1.3), memory ratio %.2f (target <= 2.0)\n", eng.seconds / raw.seconds,
+                double(eng.heap) / double(raw.heap));
+    return 0;
+}
