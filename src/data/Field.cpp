@@ -64,6 +64,7 @@ Value Field::coerce(const Value& v) const
     case FieldType::Boolean:
         return Value(v.toBool());
     case FieldType::Blob:
+        return v.type() == Value::Type::Bytes ? v : Value(v.toText().toUtf8());
     case FieldType::Unknown:
         return v;
     }

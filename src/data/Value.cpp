@@ -18,6 +18,7 @@ const char* typeNameOf(Value::Type type)
     case Value::Type::Text: return "Text";
     case Value::Type::DateTime: return "DateTime";
     case Value::Type::Boolean: return "Boolean";
+    case Value::Type::Bytes: return "Bytes";
     }
     return "?";
 }
@@ -54,6 +55,7 @@ QString Value::toText() const
     case Type::Text: return text();
     case Type::DateTime: return dateTime().toDateTimeString();
     case Type::Boolean: return boolean() ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Bytes: return QString::fromLatin1(bytes());
     }
     return {};
 }
@@ -67,6 +69,7 @@ double Value::toFloat() const
     case Type::Text: return textToFloat(text());
     case Type::DateTime: return dateTime().days();
     case Type::Boolean: return boolean() ? 1.0 : 0.0;
+    case Type::Bytes: break;
     }
     throwCannotConvert(type(), Type::Float);
 }
@@ -87,6 +90,7 @@ qint64 Value::toInteger() const
     }
     case Type::DateTime: return qint64(std::trunc(dateTime().days()));
     case Type::Boolean: return boolean() ? 1 : 0;
+    case Type::Bytes: break;
     }
     throwCannotConvert(type(), Type::Integer);
 }
@@ -111,6 +115,7 @@ bool Value::toBool() const
     }
     case Type::DateTime: break;
     case Type::Boolean: return boolean();
+    case Type::Bytes: break;
     }
     throwCannotConvert(type(), Type::Boolean);
 }
@@ -123,7 +128,8 @@ DateTime Value::toDateTime() const
     case Type::Float: return DateTime(floating());
     case Type::Text: return DateTime::parse(text());
     case Type::DateTime: return dateTime();
-    case Type::Boolean: break;
+    case Type::Boolean:
+    case Type::Bytes: break;
     }
     throwCannotConvert(type(), Type::DateTime);
 }

@@ -6,7 +6,7 @@
 //   toText:     Null -> "", integral floats without decimals (12.0 -> "12"),
 //               others with the module's decimal separator (12.5 -> "12,5"),
 //               dates in the short date format (with the time when not midnight),
-//               Booleans "True" / "False".
+//               Booleans "True" / "False", bytes as Latin-1 text.
 //   toFloat / toInteger / toDateTime: Null is an error; text is parsed with the
 //               module's settings. A date as a number is its day number (toInteger:
 //               the day, without the time); a number as a date is a day number;
@@ -16,6 +16,7 @@
 
 #include "DateTime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <variant>
 
@@ -23,7 +24,7 @@ namespace data {
 
 class Value {
 public:
-    enum class Type { Null, Integer, Float, Text, DateTime, Boolean };
+    enum class Type { Null, Integer, Float, Text, DateTime, Boolean, Bytes };
 
     Value() = default;
     Value(int v) : v_(qint64(v)) {}
@@ -34,6 +35,8 @@ public:
     Value(const char* utf8) : v_(QString::fromUtf8(utf8)) {}
     Value(DateTime v) : v_(v) {}
     Value(bool v) : v_(v) {}
+    // Large-object content (a blob field); converts to nothing but itself.
+    Value(const QByteArray& bytes) : v_(bytes) {}
 
     static Value null() { return Value(); }
 
@@ -52,6 +55,7 @@ public:
     const QString& text() const { return std::get<QString>(v_); }
     DateTime dateTime() const { return std::get<DateTime>(v_); }
     bool boolean() const { return std::get<bool>(v_); }
+    const QByteArray& bytes() const { return std::get<QByteArray>(v_); }
 
     // Same type and same content (Null equals Null).
     friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
@@ -59,7 +63,7 @@ public:
     QString typeName() const;
 
 private:
-    std::variant<std::monostate, qint64, double, QString, DateTime, bool> v_;
+    std::variant<std::monostate, qint64, double, QString, DateTime, bool, QByteArray> v_;
 };
 
 }  // namespace data

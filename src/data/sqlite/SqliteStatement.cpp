@@ -50,6 +50,9 @@ void SqliteStatement::bind(const QStringList& positionalNames, const ParamLookup
         case Value::Type::Text:
             rc = sqlite3_bind_text16(stmt_, i, v.text().utf16(), int(v.text().size() * 2), SQLITE_TRANSIENT);
             break;
+        case Value::Type::Bytes:
+            rc = sqlite3_bind_blob64(stmt_, i, v.bytes().constData(), sqlite3_uint64(v.bytes().size()), SQLITE_TRANSIENT);
+            break;
         }
         if (rc != SQLITE_OK)
             throw errorFrom(sqlite3_db_handle(stmt_), sql_);
@@ -105,6 +108,10 @@ Value columnValue(sqlite3_stmt* stmt, int column, FieldType type)
         return Value(sqlite3_column_int(stmt, column) != 0);
     default:
         break;
+    }
+    if (storage == SQLITE_BLOB || type == FieldType::Blob) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return Value(QByteArray(bytes, sqlite3_column_bytes(stmt, column)));
     }
     if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
         if (type == FieldType::String)
