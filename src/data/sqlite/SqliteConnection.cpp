@@ -1,9 +1,15 @@
 #include "SqliteConnection.h"
 
 #include "../Errors.h"
+#include "../oracle/Translator.h"
+#include "OracleFunctions.h"
 #include "SqliteErrors.h"
 #include "SqliteStatement.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace data::sqlite {
@@ -21,6 +27,16 @@ oracle::Translation untranslated(const QString& sql)
 constexpr int kMaxCachedTranslations = 2000;
 
 }  // namespace
+
+QStringList DriverSettings::defaultExtensions()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&driverSettings), &info) || !info.dli_fname)
+        return {};
+    const QString path = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(
+        QStringLiteral("libplantdb_sqlite.so"));
+    return QFileInfo::exists(path) ? QStringList{path} : QStringList{};
+}
 
 DriverSettings& driverSettings()
 {
@@ -45,12 +61,22 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) : userName_(para
     }
     try {
         sqlite3_extended_result_codes(db_, 1);
+        // A misspelled "Name" must be an error, never silently a text literal.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(db_, settings.busyTimeoutMs);
         run(QStringLiteral("PRAGMA journal_mode=WAL"), QString());
         run(QStringLiteral("PRAGMA foreign_keys=ON"), QString());
         run(QStringLiteral("PRAGMA case_sensitive_like=ON"), QString());
+        registerOracleFunctions(db_, params.userName);
+        for (const QString& extension : settings.extensions)
+            loadExtension(extension);
         for (const ConnectionInitializer& init : settings.initializers)
             init(db_, params);
+        if (!translator_) {
+            oracle_ = std::make_shared<oracle::Translator>(dialectFromDictionary());
+            translator_ = [t = oracle_](const QString& sql) { return t->translate(sql); };
+        }
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -63,6 +89,42 @@ SqliteConnection::~SqliteConnection()
     if (db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::loadExtension(const QString& path)
+{
+    // Extensions load through the C interface only; SQL can never load one.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    char* message = nullptr;
+    const int rc = sqlite3_load_extension(db_, QFile::encodeName(path).constData(), nullptr, &message);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QStringLiteral("unknown error");
+        sqlite3_free(message);
+        throw DatabaseError(QStringLiteral("Não foi possível carregar a extensão '%1': %2").arg(path, text),
+                            QString::number(rc));
+    }
+}
+
+oracle::Dialect SqliteConnection::dialectFromDictionary()
+{
+    oracle::Dialect d;
+    d.target = oracle::Dialect::Target::SQLite;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "select NAME, KIND from ORA_DICTIONARY", -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return d;   // not a plant database: no schemas to map
+    }
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+        const QString kind = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)));
+        if (kind.compare(QLatin1String("SCHEMA"), Qt::CaseInsensitive) == 0)
+            d.schemas << name;
+        else if (kind.compare(QLatin1String("PACKAGE"), Qt::CaseInsensitive) == 0)
+            d.packages << name;
+    }
+    sqlite3_finalize(raw);
+    return d;
 }
 
 void SqliteConnection::setTranslator(Translator translator)

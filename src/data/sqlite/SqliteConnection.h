@@ -1,11 +1,17 @@
 #pragma once
 // A connection to one SQLite file: WAL journal, a busy timeout so that a
 // second workstation writing waits instead of failing at once, case-sensitive
-// LIKE as in Oracle, and every statement translated once per distinct text by
-// the connection's translator before it is prepared.
+// LIKE as in Oracle, the Oracle functions, the configured extensions, and
+// every statement translated once per distinct text before it is prepared.
+//
+// The translation knows the database's schemas and packages from the table
+// ORA_DICTIONARY(NAME, KIND) when the database has one (KIND 'SCHEMA' or
+// 'PACKAGE', names such as ORVEK_MAT and ORVEK.PKG_ORVEK); tables of a schema
+// are named SCHEMA__TABLE in the one file.
 
 #include "../Driver.h"
 #include "../oracle/Translation.h"
+#include "../oracle/Translator.h"
 
 #include <QHash>
 #include <functional>
@@ -23,8 +29,16 @@ using ConnectionInitializer = std::function<void(sqlite3* db, const ConnectParam
 
 struct DriverSettings {
     int busyTimeoutMs = 10000;
-    Translator translator;                        // empty: statements run as written
+    // Replaces the Oracle translation for connections opened from now on
+    // (tests, other dialects); empty: the Oracle translator.
+    Translator translator;
+    // Loadable extensions loaded into every connection, as a server has its
+    // routines installed. By default the plant database's routines,
+    // libplantdb_sqlite.so beside the engine library, when that file exists.
+    QStringList extensions = defaultExtensions();
     std::vector<ConnectionInitializer> initializers;
+
+    static QStringList defaultExtensions();
 };
 
 // The driver's settings for connections opened from now on. Only the
@@ -53,10 +67,13 @@ public:
 private:
     std::shared_ptr<const oracle::Translation> translate(const QString& sql);
     void run(const QString& statement, const QString& errorSql);
+    void loadExtension(const QString& path);
+    oracle::Dialect dialectFromDictionary();
 
     sqlite3* db_ = nullptr;
     QString userName_;
     Translator translator_;
+    std::shared_ptr<oracle::Translator> oracle_;
     QHash<QString, std::shared_ptr<const oracle::Translation>> translations_;
 };
 

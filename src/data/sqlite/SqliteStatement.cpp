@@ -48,6 +48,11 @@ void SqliteStatement::bind(const QStringList& positionalNames, const ParamLookup
         case Value::Type::DateTime: rc = sqlite3_bind_double(stmt_, i, v.dateTime().days()); break;
         case Value::Type::Boolean: rc = sqlite3_bind_int(stmt_, i, v.boolean() ? 1 : 0); break;
         case Value::Type::Text:
+            // Oracle reads an empty text as Null.
+            if (v.text().isEmpty()) {
+                rc = sqlite3_bind_null(stmt_, i);
+                break;
+            }
             rc = sqlite3_bind_text16(stmt_, i, v.text().utf16(), int(v.text().size() * 2), SQLITE_TRANSIENT);
             break;
         case Value::Type::Bytes:

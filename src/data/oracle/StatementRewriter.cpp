@@ -1,0 +1,600 @@
+#include "StatementRewriter.h"
+
+#include "data/Errors.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace data::oracle {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void fail(const QString& what)
+{
+    throw DatabaseError(QStringLiteral("Comando SQL não suportado: %1").arg(what));
+}
+
+// Words that never stand for a value, so "||" does not treat them as operands.
+bool isKeyword(const QString& upper)
+{
+    static const QSet<QString> words = {
+        u"SELECT"_s, u"FROM"_s,   u"WHERE"_s,  u"AND"_s,      u"OR"_s,     u"NOT"_s,    u"AS"_s,
+        u"ON"_s,     u"IN"_s,     u"IS"_s,     u"LIKE"_s,     u"BETWEEN"_s, u"THEN"_s,  u"ELSE"_s,
+        u"WHEN"_s,   u"END"_s,    u"CASE"_s,   u"BY"_s,       u"ORDER"_s,  u"GROUP"_s,  u"HAVING"_s,
+        u"UNION"_s,  u"ALL"_s,    u"DISTINCT"_s, u"INTO"_s,   u"VALUES"_s, u"SET"_s,    u"ESCAPE"_s,
+        u"EXISTS"_s, u"JOIN"_s,   u"LEFT"_s,   u"RIGHT"_s,    u"INNER"_s,  u"OUTER"_s,  u"FULL"_s,
+        u"CROSS"_s,  u"ASC"_s,    u"DESC"_s,   u"NULLS"_s,    u"UPDATE"_s, u"DELETE"_s, u"INSERT"_s,
+        u"MINUS"_s,  u"INTERSECT"_s, u"EXCEPT"_s, u"FOR"_s,   u"OVER"_s,   u"PARTITION"_s, u"WITH"_s,
+        u"PRIOR"_s,  u"CONNECT"_s, u"START"_s, u"ANY"_s,      u"SOME"_s,   u"USING"_s,  u"TABLE"_s,
+        u"MERGE"_s,
+    };
+    return words.contains(upper);
+}
+
+// Words after which an ORDER BY list has ended.
+bool endsOrderBy(const Token& t)
+{
+    for (QStringView w : {u"FOR", u"FETCH", u"OFFSET", u"LIMIT", u"UNION", u"INTERSECT", u"EXCEPT", u"MINUS",
+                          u"ROWS", u"RANGE", u"GROUPS"}) {
+        if (t.isWord(w))
+            return true;
+    }
+    return t.isSymbol(u";");
+}
+
+bool isName(const Token& t)
+{
+    return t.kind == TokenKind::Identifier || t.kind == TokenKind::QuotedIdentifier;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+// Two pieces written side by side that would read as one token, or open a
+// comment, unless something separates them.
+bool wouldMerge(QChar a, QChar b)
+{
+    return (a == u'-' && b == u'-') || (a == u'/' && b == u'*') || (a == u'*' && b == u'/')
+        || (a == u'\'' && b == u'\'') || (a == u'"' && b == u'"') || (isWordChar(a) && isWordChar(b));
+}
+
+// The statement as a tree: a parenthesised group is one node.
+struct Node {
+    const Token* token = nullptr;   // the token; for a group, its "("
+    const Token* close = nullptr;   // a group's ")"
+    std::vector<Node> children;
+
+    bool isGroup() const { return close != nullptr; }
+    bool isTrivia() const { return !isGroup() && token->isTrivia(); }
+    bool isWord(QStringView w) const { return !isGroup() && token->isWord(w); }
+    bool isSymbol(QStringView s) const { return !isGroup() && token->isSymbol(s); }
+};
+
+using Nodes = std::span<const Node>;
+
+std::vector<Node> buildTree(std::span<const Token> tokens)
+{
+    std::vector<std::vector<Node>> levels(1);
+    std::vector<const Token*> opens;
+    for (const Token& t : tokens) {
+        if (t.isSymbol(u"(")) {
+            opens.push_back(&t);
+            levels.emplace_back();
+        } else if (t.isSymbol(u")")) {
+            if (opens.empty())
+                fail(QStringLiteral("\")\" sem \"(\" correspondente"));
+            Node group{opens.back(), &t, std::move(levels.back())};
+            levels.pop_back();
+            opens.pop_back();
+            levels.back().push_back(std::move(group));
+        } else {
+            levels.back().push_back(Node{&t, nullptr, {}});
+        }
+    }
+    if (!opens.empty())
+        fail(QStringLiteral("\"(\" sem \")\" correspondente"));
+    return std::move(levels.front());
+}
+
+size_t nextSignificant(Nodes nodes, size_t from)
+{
+    while (from < nodes.size() && nodes[from].isTrivia())
+        ++from;
+    return from;
+}
+
+// A piece of output at one nesting level.
+struct Unit {
+    enum class Kind { Trivia, Primary, Keyword, Operator, Punctuation };
+
+    Kind kind;
+    QString sql;
+    const Token* token = nullptr;   // the source token, when the unit is exactly one token
+    bool wrapped = false;           // already made null-safe for "||"
+
+    bool isWord(QStringView w) const { return token && token->isWord(w); }
+    bool isSymbol(QStringView s) const { return token && token->isSymbol(s); }
+    bool isWhiteSpace() const
+    {
+        return kind == Kind::Trivia && (token ? token->kind == TokenKind::WhiteSpace : sql.trimmed().isEmpty());
+    }
+    bool opensLine() const { return kind == Kind::Trivia && token && token->isLineComment(); }
+};
+
+using Units = std::vector<Unit>;
+
+QString join(const Units& units)
+{
+    QString out;
+    bool lineCommentOpen = false;
+    for (const Unit& u : units) {
+        if (u.sql.isEmpty())
+            continue;
+        if (lineCommentOpen && u.sql.front() != u'\n' && u.sql.front() != u'\r')
+            out += u'\n';
+        else if (!out.isEmpty() && wouldMerge(out.back(), u.sql.front()))
+            out += u' ';
+        out += u.sql;
+        lineCommentOpen = u.opensLine();
+    }
+    return out;
+}
+
+// As join, without the white space at both ends; never ends inside a line comment.
+QString joinTrimmed(const Units& units)
+{
+    size_t first = 0;
+    size_t last = units.size();
+    while (first < last && units[first].isWhiteSpace())
+        ++first;
+    while (last > first && units[last - 1].isWhiteSpace())
+        --last;
+    const Units kept(units.begin() + qsizetype(first), units.begin() + qsizetype(last));
+    QString out = join(kept);
+    if (!kept.empty() && kept.back().opensLine())
+        out += u'\n';
+    return out;
+}
+
+class Rewriter {
+public:
+    Rewriter(const RewriteContext& context, QSet<QString>& keepCaseNames)
+        : context_(context), rules_(context.rules), keepCaseNames_(keepCaseNames)
+    {
+    }
+
+    TranslatedStatement statement(std::span<const Token> tokens)
+    {
+        const std::vector<Node> tree = buildTree(tokens);
+        return {join(level(tree)), parameters_};
+    }
+
+    TranslatedStatement call(std::span<const Token> tokens);
+
+private:
+    Units level(Nodes nodes);
+    size_t name(Nodes nodes, size_t i, Units& units);
+    std::optional<size_t> word(Nodes nodes, size_t i, size_t next, bool called, Units& units);
+    size_t named(QString text, const Token* token, Nodes nodes, size_t end, size_t next, bool called, Units& units);
+    QString group(const Node& node);
+    QString decode(const Node& node);
+    QString trivia(Nodes nodes, size_t from, size_t to) const;
+    Unit operatorUnit(const Token& t) const;
+    void concatenation(Units& units) const;
+    void nullOrdering(Units& units) const;
+    int parameter(const QString& name);
+
+    bool isSchema(const Token& t) const { return context_.schemas.contains(t.name()); }
+    bool isPackage(const Token& schema, const Token& package) const
+    {
+        return context_.packages.contains(schema.name() + u'.' + package.name());
+    }
+
+    const RewriteContext& context_;
+    const TargetRules& rules_;
+    QSet<QString>& keepCaseNames_;
+    QStringList parameters_;
+    int depth_ = 0;   // nesting of level(): 1 for the statement itself
+};
+
+int Rewriter::parameter(const QString& name)
+{
+    qsizetype index = parameters_.indexOf(name);
+    if (index < 0) {
+        parameters_.append(name);
+        index = parameters_.size() - 1;
+    }
+    return int(index) + 1;
+}
+
+QString Rewriter::group(const Node& node)
+{
+    // Oracle's old outer join "a = b(+)" has no counterpart to rewrite into.
+    const size_t only = nextSignificant(node.children, 0);
+    if (only < node.children.size() && node.children[only].isSymbol(u"+")
+        && nextSignificant(node.children, only + 1) == node.children.size())
+        fail(u"junção externa \"(+)\"; use LEFT JOIN"_s);
+    return node.token->text + join(level(node.children)) + node.close->text;
+}
+
+Units Rewriter::level(Nodes nodes)
+{
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    Units units;
+    size_t i = 0;
+    while (i < nodes.size()) {
+        const Node& node = nodes[i];
+        if (node.isGroup()) {
+            units.push_back({Unit::Kind::Primary, group(node)});
+            ++i;
+            continue;
+        }
+        const Token& t = *node.token;
+        switch (t.kind) {
+        case TokenKind::WhiteSpace:
+        case TokenKind::Comment:
+            units.push_back({Unit::Kind::Trivia, t.text, &t});
+            break;
+        case TokenKind::String:
+            // Oracle reads the empty text as NULL.
+            units.push_back({Unit::Kind::Primary, t.text == u"''" ? u"NULL"_s : t.text, &t});
+            break;
+        case TokenKind::Number:
+            units.push_back({Unit::Kind::Primary, t.text, &t});
+            break;
+        case TokenKind::Parameter:
+            units.push_back({Unit::Kind::Primary, rules_.placeholder(parameter(t.name())), &t});
+            break;
+        case TokenKind::Operator:
+            units.push_back(operatorUnit(t));
+            break;
+        case TokenKind::Punctuation:
+            units.push_back({Unit::Kind::Punctuation, t.text, &t});
+            break;
+        case TokenKind::Other:
+            fail(QStringLiteral("caractere \"%1\" na posição %2").arg(t.text).arg(t.position + 1));
+        case TokenKind::Identifier:
+        case TokenKind::QuotedIdentifier:
+            i = name(nodes, i, units);
+            continue;
+        }
+        ++i;
+    }
+    concatenation(units);
+    if (rules_.needsNullOrdering())
+        nullOrdering(units);
+    return units;
+}
+
+Unit Rewriter::operatorUnit(const Token& t) const
+{
+    // Oracle divides integers exactly; SQL engines truncate unless one side is
+    // not an integer. "* 1.0" keeps the grouping since * and / are left-associative.
+    if (t.text == u"/")
+        return {Unit::Kind::Operator, u"* 1.0 /"_s, &t};
+    if (t.text == u"^=" || t.text == u"~=")
+        return {Unit::Kind::Operator, u"<>"_s, &t};
+    if (t.text == u"=>")
+        fail(QStringLiteral("argumentos nomeados (\"=>\")"));
+    if (t.text == u":=")
+        fail(QStringLiteral("atribuição (\":=\")"));
+    return {Unit::Kind::Operator, t.text, &t};
+}
+
+QString Rewriter::trivia(Nodes nodes, size_t from, size_t to) const
+{
+    QString text;
+    for (size_t k = from; k < to; ++k)
+        text += nodes[k].token->text;
+    return text;
+}
+
+// Emits text (a name) plus, when called, the trivia and the argument group that follow.
+size_t Rewriter::named(QString text, const Token* token, Nodes nodes, size_t end, size_t next, bool called,
+                       Units& units)
+{
+    if (!called) {
+        units.push_back({Unit::Kind::Primary, text, token});
+        return end;
+    }
+    text += trivia(nodes, end, next) + group(nodes[next]);
+    units.push_back({Unit::Kind::Primary, text});
+    return next + 1;
+}
+
+size_t Rewriter::name(Nodes nodes, size_t i, Units& units)
+{
+    // The dotted chain a.b."c": parts written next to each other.
+    std::vector<const Token*> parts{nodes[i].token};
+    size_t end = i + 1;
+    while (end + 1 < nodes.size() && nodes[end].isSymbol(u".") && !nodes[end + 1].isGroup()
+           && isName(*nodes[end + 1].token)) {
+        parts.push_back(nodes[end + 1].token);
+        end += 2;
+    }
+    const size_t next = nextSignificant(nodes, end);
+    const bool called = next < nodes.size() && nodes[next].isGroup();
+
+    if (parts.size() == 1 && parts.front()->kind == TokenKind::Identifier) {
+        if (const std::optional<size_t> after = word(nodes, i, next, called, units))
+            return *after;
+    }
+
+    QStringList names;
+    for (const Token* p : parts)
+        names.append(p->name());
+    if (parts.back()->kind == TokenKind::QuotedIdentifier)
+        keepCaseNames_.insert(names.back());
+
+    if ((parts.size() == 2 || parts.size() == 3) && parts.back()->isWord(u"NEXTVAL")) {
+        units.push_back({Unit::Kind::Primary, rules_.nextValue(names.mid(0, names.size() - 1).join(u'.'))});
+        return end;
+    }
+
+    // An identifier with "#" is not a name outside quotes in the engines we target.
+    auto plain = [](const Token* t) {
+        return t->kind == TokenKind::Identifier && t->text.contains(u'#') ? u'"' + t->name() + u'"' : t->text;
+    };
+
+    QString text;
+    if (parts.size() >= 2 && isSchema(*parts[0])) {
+        if (parts.size() == 3 && isPackage(*parts[0], *parts[1]))
+            return named(rules_.routine(names) + (called ? QString() : u"()"_s), nullptr, nodes, end, next, called,
+                         units);
+        text = rules_.schemaObject(names[0], names[1]);
+        for (size_t k = 2; k < parts.size(); ++k)
+            text += u'.' + plain(parts[k]);
+    } else {
+        for (size_t k = 0; k < parts.size(); ++k)
+            text += (k ? u"."_s : QString()) + plain(parts[k]);
+    }
+    return named(text, parts.size() == 1 ? parts.front() : nullptr, nodes, end, next, called, units);
+}
+
+// Single unquoted words with a rule of their own; nullopt when the word is an
+// ordinary name.
+std::optional<size_t> Rewriter::word(Nodes nodes, size_t i, size_t next, bool called, Units& units)
+{
+    const Token& t = *nodes[i].token;
+    const QString w = t.name();
+    const bool nextIsToken = next < nodes.size() && !nodes[next].isGroup();
+
+    if (w == u"CASE") {
+        int depth = 0;
+        for (size_t m = i + 1; m < nodes.size(); ++m) {
+            if (nodes[m].isWord(u"CASE")) {
+                ++depth;
+            } else if (nodes[m].isWord(u"END") && depth-- == 0) {
+                const QString inner = join(level(nodes.subspan(i + 1, m - i - 1)));
+                units.push_back({Unit::Kind::Primary, t.text + inner + nodes[m].token->text});
+                return m + 1;
+            }
+        }
+        units.push_back({Unit::Kind::Keyword, t.text, &t});
+        return i + 1;
+    }
+    if (w == u"FROM" && nextIsToken && nodes[next].isWord(u"DUAL")
+        && !(next + 1 < nodes.size() && nodes[next + 1].isSymbol(u"."))) {
+        // Selects without FROM; comments between the words stay.
+        for (size_t k = i + 1; k < next; ++k) {
+            if (nodes[k].token->kind == TokenKind::Comment)
+                units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
+        }
+        // One blank is enough where the two words were.
+        if (!units.empty() && units.back().isWhiteSpace() && next + 1 < nodes.size()
+            && !nodes[next + 1].isGroup() && nodes[next + 1].token->kind == TokenKind::WhiteSpace)
+            return next + 2;
+        return next + 1;
+    }
+    if (w == u"MINUS") {
+        units.push_back({Unit::Kind::Keyword, u"EXCEPT"_s, &t});
+        return i + 1;
+    }
+    const bool startsStatement = depth_ == 1 && std::none_of(units.begin(), units.end(), [](const Unit& u) {
+        return u.kind != Unit::Kind::Trivia;
+    });
+    if (w == u"DELETE" && startsStatement && nextIsToken && isName(*nodes[next].token)
+        && !nodes[next].isWord(u"FROM")) {
+        units.push_back({Unit::Kind::Keyword, t.text, &t});
+        for (size_t k = i + 1; k < next; ++k)
+            units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
+        units.push_back({Unit::Kind::Keyword, u"FROM "_s});
+        return next;
+    }
+    if (w == u"DATE" && nextIsToken && nodes[next].token->kind == TokenKind::String) {
+        for (size_t k = i + 1; k < next; ++k) {
+            if (nodes[k].token->kind == TokenKind::Comment)
+                units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
+        }
+        units.push_back({Unit::Kind::Primary, rules_.dateLiteral(nodes[next].token->name())});
+        return next + 1;
+    }
+    if (w == u"SYSDATE" && !called) {
+        units.push_back({Unit::Kind::Primary, rules_.sysdate()});
+        return i + 1;
+    }
+    if (w == u"USER" && !called) {
+        units.push_back({Unit::Kind::Primary, rules_.currentUser()});
+        return i + 1;
+    }
+    if (w == u"DECODE" && called) {
+        for (size_t k = i + 1; k < next; ++k) {
+            if (nodes[k].token->kind == TokenKind::Comment)
+                units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
+        }
+        units.push_back({Unit::Kind::Primary, decode(nodes[next])});
+        return next + 1;
+    }
+    if (called) {
+        const QString renamed = rules_.functionName(w);
+        if (!renamed.isEmpty())
+            return named(renamed, nullptr, nodes, i + 1, next, true, units);
+    }
+    if (isKeyword(w)) {
+        units.push_back({Unit::Kind::Keyword, t.text, &t});
+        return i + 1;
+    }
+    return std::nullopt;
+}
+
+// DECODE(e, s1, r1, ..., [default]) as a CASE in which NULL matches NULL.
+// The expression e is written once per search value.
+QString Rewriter::decode(const Node& node)
+{
+    std::vector<QString> args;
+    const Nodes children = node.children;
+    size_t start = 0;
+    for (size_t k = 0; k <= children.size(); ++k) {
+        if (k == children.size() || children[k].isSymbol(u",")) {
+            const QString arg = joinTrimmed(level(children.subspan(start, k - start)));
+            if (arg.isEmpty())
+                fail(QStringLiteral("DECODE com argumento vazio"));
+            args.push_back(arg);
+            start = k + 1;
+        }
+    }
+    if (args.size() < 3)
+        fail(QStringLiteral("DECODE com menos de 3 argumentos"));
+    const QString expression = u'(' + args[0] + u')';
+    QString sql = u"CASE"_s;
+    size_t k = 1;
+    for (; k + 1 < args.size(); k += 2)
+        sql += u" WHEN "_s + expression + u' ' + rules_.nullSafeEquals() + u" ("_s + args[k] + u") THEN "_s + args[k + 1];
+    if (k < args.size())
+        sql += u" ELSE "_s + args[k];
+    return sql + u" END"_s;
+}
+
+// Oracle reads NULL as empty text in "a || b"; the engines yield NULL. Each
+// primary next to "||" is made null-safe (literals other than '' cannot be NULL).
+void Rewriter::concatenation(Units& units) const
+{
+    auto makeSafe = [this](Unit& u) {
+        if (u.kind != Unit::Kind::Primary || u.wrapped)
+            return;
+        u.wrapped = true;
+        if (u.token && u.token->kind == TokenKind::String)
+            u.sql = u.token->text;   // '' stays the empty text here
+        else if (!(u.token && u.token->kind == TokenKind::Number))
+            u.sql = rules_.nullAsEmpty(u.sql);
+    };
+    for (size_t k = 0; k < units.size(); ++k) {
+        if (!(units[k].kind == Unit::Kind::Operator && units[k].isSymbol(u"||")))
+            continue;
+        size_t before = k;
+        while (before > 0 && units[before - 1].kind == Unit::Kind::Trivia)
+            --before;
+        if (before > 0)
+            makeSafe(units[before - 1]);
+        size_t after = k + 1;
+        while (after < units.size() && units[after].kind == Unit::Kind::Trivia)
+            ++after;
+        if (after < units.size())
+            makeSafe(units[after]);
+    }
+}
+
+// Oracle sorts NULL last ascending and first descending; SQLite the opposite.
+void Rewriter::nullOrdering(Units& units) const
+{
+    auto nextSignificantUnit = [&units](size_t from) {
+        while (from < units.size() && units[from].kind == Unit::Kind::Trivia)
+            ++from;
+        return from;
+    };
+    for (size_t k = 0; k < units.size(); ++k) {
+        if (!units[k].isWord(u"ORDER"))
+            continue;
+        const size_t by = nextSignificantUnit(k + 1);
+        if (by >= units.size() || !units[by].isWord(u"BY"))
+            continue;
+        size_t pos = by + 1;
+        bool listEnded = false;
+        while (!listEnded && pos < units.size()) {
+            std::optional<size_t> last;
+            bool hasNulls = false;
+            for (; pos < units.size(); ++pos) {
+                const Unit& u = units[pos];
+                if (u.isSymbol(u","))
+                    break;
+                if (u.token && endsOrderBy(*u.token)) {
+                    listEnded = true;
+                    break;
+                }
+                if (u.kind != Unit::Kind::Trivia) {
+                    last = pos;
+                    hasNulls = hasNulls || u.isWord(u"NULLS");
+                }
+            }
+            if (last && !hasNulls)
+                units[*last].sql += units[*last].isWord(u"DESC") ? u" NULLS FIRST"_s : u" NULLS LAST"_s;
+            ++pos;   // past the comma
+        }
+        k = pos;
+    }
+}
+
+TranslatedStatement Rewriter::call(std::span<const Token> tokens)
+{
+    const std::vector<Node> tree = buildTree(tokens);
+    const Nodes nodes = tree;
+    const size_t first = nextSignificant(nodes, 0);
+    if (first >= nodes.size() || nodes[first].isGroup() || !isName(*nodes[first].token))
+        fail(QStringLiteral("comando de bloco que não é chamada de procedimento"));
+
+    QStringList names{nodes[first].token->name()};
+    size_t end = first + 1;
+    while (end + 1 < nodes.size() && nodes[end].isSymbol(u".") && !nodes[end + 1].isGroup()
+           && isName(*nodes[end + 1].token)) {
+        names.append(nodes[end + 1].token->name());
+        end += 2;
+    }
+    const size_t next = nextSignificant(nodes, end);
+    const bool called = next < nodes.size() && nodes[next].isGroup();
+    const size_t after = called ? next + 1 : end;
+    if (nextSignificant(nodes, after) < nodes.size())
+        fail(QStringLiteral("comando de bloco que não é chamada de procedimento: %1").arg(names.join(u'.')));
+
+    Units units{{Unit::Kind::Keyword, u"SELECT"_s}, {Unit::Kind::Trivia, u" "_s}};
+    for (size_t k = 0; k < first; ++k) {
+        if (nodes[k].token->kind == TokenKind::Comment) {
+            units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
+            units.push_back({Unit::Kind::Trivia, u" "_s});
+        }
+    }
+    QString text = rules_.routine(names);
+    text += called ? trivia(nodes, end, next) + group(nodes[next]) : u"()"_s;
+    units.push_back({Unit::Kind::Primary, text});
+    for (size_t k = after; k < nodes.size(); ++k)
+        units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
+    return {joinTrimmed(units), parameters_};
+}
+
+}  // namespace
+
+TranslatedStatement rewriteStatement(std::span<const Token> tokens, const RewriteContext& context,
+                                     QSet<QString>& keepCaseNames)
+{
+    return Rewriter(context, keepCaseNames).statement(tokens);
+}
+
+TranslatedStatement rewriteCall(std::span<const Token> tokens, const RewriteContext& context,
+                                QSet<QString>& keepCaseNames)
+{
+    return Rewriter(context, keepCaseNames).call(tokens);
+}
+
+QString quoteLiteral(const QString& text)
+{
+    return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\'';
+}
+
+}  // namespace data::oracle

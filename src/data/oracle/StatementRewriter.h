@@ -1,0 +1,62 @@
+#pragma once
+// Internal to the translator: rewrites the tokens of one Oracle statement
+// (no trailing ";", no BEGIN/END) for a target engine. The rules shared by
+// every target live here; what differs between engines is asked of
+// TargetRules. See Translator.h for the rules as the caller sees them.
+
+#include "SqlTokenizer.h"
+#include "Translation.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <span>
+
+namespace data::oracle {
+
+// The spelling of Oracle constructs on one engine. Names reach these
+// functions already normalised: unquoted identifiers in capitals, quoted ones
+// as spelled.
+class TargetRules {
+public:
+    virtual ~TargetRules() = default;
+
+    virtual QString placeholder(int number) const = 0;                            // 1-based
+    virtual QString schemaObject(const QString& schema, const QString& name) const = 0;
+    // A routine called by its dotted name: SCHEMA.PACKAGE.MEMBER, SCHEMA.PROC, PROC.
+    virtual QString routine(const QStringList& parts) const = 0;
+    virtual QString nextValue(const QString& sequence) const = 0;                 // "SCHEMA.SEQ"
+    // The engine's name for an Oracle function called with parentheses, or
+    // an empty text when the name stays.
+    virtual QString functionName(const QString& upperName) const = 0;
+    virtual QString sysdate() const = 0;
+    virtual QString currentUser() const = 0;
+    virtual QString dateLiteral(const QString& isoDateLiteral) const = 0;         // DATE '2024-03-05'
+    virtual QString nullSafeEquals() const = 0;                                   // for DECODE
+    virtual QString nullAsEmpty(const QString& operand) const = 0;                // for ||
+    // Whether ORDER BY needs Oracle's null ordering spelled out (NULLS LAST
+    // ascending, NULLS FIRST descending).
+    virtual bool needsNullOrdering() const = 0;
+    virtual QString setRole(const QString& role, const QString& passwordSql) const = 0;
+};
+
+struct RewriteContext {
+    const TargetRules& rules;
+    QSet<QString> schemas;    // upper case
+    QSet<QString> packages;   // "SCHEMA.PACKAGE", upper case
+};
+
+// A plain statement. Quoted identifiers that can name a result column are
+// added to keepCaseNames.
+TranslatedStatement rewriteStatement(std::span<const Token> tokens, const RewriteContext& context,
+                                     QSet<QString>& keepCaseNames);
+
+// A procedure call inside a block, "X.Y.Z(args)" or "X.Y", as a SELECT of
+// the routine; throws DatabaseError when the tokens are not a call.
+TranslatedStatement rewriteCall(std::span<const Token> tokens, const RewriteContext& context,
+                                QSet<QString>& keepCaseNames);
+
+// 'text' with quotes doubled.
+QString quoteLiteral(const QString& text);
+
+}  // namespace data::oracle
