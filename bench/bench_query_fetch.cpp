@@ -24,9 +24,11 @@ namespace {
 
 constexpr int kColumns = 25;
 
+// Bytes handed out by malloc, small chunks and mmap-ed large ones alike.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 void check(int rc, sqlite3* db)
@@ -148,7 +150,9 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     createData(path, rows);
 
-    rawLoop(path);   // warm the page cache
+    // Warm the page cache and leave the file in the journal mode the engine
+    // sets, so both read it the same way.
+    engineFetch(path);
     const Measure raw = median([&] { return rawLoop(path); }, 5);
     const Measure eng = median([&] { return engineFetch(path); }, 5);
     if (raw.rows != size_t(rows) || eng.rows != size_t(rows)) {
