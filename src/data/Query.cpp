@@ -95,6 +95,7 @@ void Query::open()
         return;
     fire(beforeOpen);
     Database& db = database();
+    session_.traceStatement(sqlText());
     std::unique_ptr<Cursor> cursor = db.connection().openCursor(sqlText(), params_.lookup());
 
     clearCache();
@@ -158,7 +159,9 @@ void Query::clearCache()
 void Query::execSql()
 {
     close();
-    rowsAffected_ = database().connection().execute(sqlText(), params_.lookup());
+    Database& db = database();
+    session_.traceStatement(sqlText());
+    rowsAffected_ = db.connection().execute(sqlText(), params_.lookup());
 }
 
 // --- fields -----------------------------------------------------------------
@@ -528,7 +531,9 @@ void Query::applyRecord(Record& record, UpdateStatus status)
         }
         return (old ? original : current)[size_t(f->index())];
     };
-    const qint64 changed = database().connection().execute(sql, lookup);
+    Database& db = database();
+    session_.traceStatement(sql);
+    const qint64 changed = db.connection().execute(sql, lookup);
     if (changed != 1)
         throw DatabaseError(QStringLiteral("Falha na gravação: o registro foi alterado ou excluído por outro usuário "
                                            "(%1 registros afetados).")

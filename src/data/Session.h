@@ -5,6 +5,7 @@
 // database of the same session may adopt it.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -40,6 +41,15 @@ public:
     // The handle's connection when the handle belongs to this session, else
     // null. Never dereferences a pointer it did not create.
     std::shared_ptr<Connection> connectionOf(const void* handle) const;
+
+    // Sees every statement a query of this session sends, as written, before
+    // it is sent (a statement monitor for tests and diagnostics). Must not throw.
+    std::function<void(const QString& sql)> statementObserver;
+    void traceStatement(const QString& sql) const
+    {
+        if (statementObserver)
+            statementObserver(sql);
+    }
 
 private:
     friend class Database;

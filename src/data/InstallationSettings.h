@@ -1,0 +1,23 @@
+#pragma once
+// The data engine's installation settings: what an installation keeps outside
+// the code, such as the password of the database role that a self-opened
+// connection enables, or the server a module connects to by itself.
+//
+// They live in an INI file: the path in the environment variable
+// DATAENGINE_SETTINGS, or else $XDG_CONFIG_HOME/plant-erp/dataengine.ini
+// (~/.config/plant-erp/dataengine.ini). Keys used by this system:
+//   roles/ORVEK_USER     password of the role ORVEK_USER (a secret)
+//   database/driver      driver of a self-opened connection ("sqlite")
+//   database/server      SERVER NAME of a self-opened connection
+// Values read under roles/ are registered as secrets. Writing creates the file
+// readable by its owner only.
+
+#include <QString>
+
+namespace data::InstallationSettings {
+
+QString filePath();
+QString value(const QString& key, const QString& fallback = QString());
+void setValue(const QString& key, const QString& value);   // throws Error when the file cannot be written
+
+}  // namespace data::InstallationSettings
