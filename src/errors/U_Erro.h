@@ -1,0 +1,47 @@
+#pragma once
+// The module's error dialog and its exception handler. Translate is what the
+// application object calls for every error that escapes a handler: it asks
+// the database for a user text (orvek.pkg_erro.mensagem_erro) and shows it in
+// a small borderless dialog, keeping the technical text for the context menu's
+// "Copiar informações técnicas". When the database cannot translate the
+// message (no connection, the function missing), the dialog shows the
+// technical message itself: an error is never reported to nobody.
+
+#include <QDialog>
+#include <QString>
+#include <exception>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+class TF_Erro : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+
+    // The exception handler: shows E's user text modally.
+    void Translate(const std::exception& E);
+    void SpeedButton1Click();
+    // Puts the shown text and the technical text on the clipboard.
+    void Copiarinformaestcnicas1Click();
+
+    // The five lines the copy command puts on the clipboard.
+    QString textoParaCopiar() const;
+    static QString messageOf(const std::exception& E);
+
+    QLabel* Image1;
+    QLabel* Image2;
+    QPlainTextEdit* Memo1;
+    QPushButton* SpeedButton1;
+    QMenu* PopupMenu1;
+    QAction* Copiarinformaestcnicas1;
+    QAction* Fechar1;
+    QString sMensagemTecnica;
+};
+
+// The module-wide instance; null before start-up and after LibExit.
+extern TF_Erro* F_Erro;

@@ -1,0 +1,113 @@
+#include "LibMain.h"
+
+#include "errors/U_Erro.h"
+#include "lancamento_producao.h"
+#include "session/U_Datamodule_Library.h"
+#include "session/U_ORVEK.h"
+#include "data/Errors.h"
+#include "data/FormatSettings.h"
+#include "ui/Application.h"
+#include "ui/Messages.h"
+#include "ui/Translation.h"
+
+#include <QApplication>
+
+namespace module {
+
+namespace {
+
+bool isStarted = false;
+
+template <typename T>
+void freeGlobal(T*& global)
+{
+    // Cleared before the object is freed, so a second call finds nothing.
+    T* object = global;
+    global = nullptr;
+    delete object;
+}
+
+// The library's load: start at once when the host already runs Qt.
+[[gnu::constructor]] void onLoad()
+{
+    if (QCoreApplication::instance())
+        LibStartup();
+}
+
+// The library's unload: the application object and the screens it still owns
+// go with it, while the host's Qt is still there to free them.
+[[gnu::destructor]] void onUnload()
+{
+    if (QCoreApplication::instance())
+        ui::Application::destroy();
+}
+
+}  // namespace
+
+bool started()
+{
+    return isStarted;
+}
+
+void LibStartup()
+{
+    if (isStarted)
+        return;
+    isStarted = true;
+    ui::Application::ensureQApplication();
+    ui::DeferredUnits::instance().runStartup();
+    F_Erro = new TF_Erro();
+    try {
+        DataModule_Library = new TDataModule_Library();
+    } catch (const std::exception& e) {
+        // A translation file that cannot be read: report it and go on
+        // without the pack's translations.
+        ui::Application::instance().handleException(e);
+    }
+    data::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+bool clocksAgree(double server, double local)
+{
+    return !(server - kMaxClockDifference > local) && !(server + kMaxClockDifference < local);
+}
+
+}  // namespace module
+
+extern "C" {
+
+void DBSync(int32_t, const void* handle, int32_t)
+{
+    module::LibStartup();
+    ui::Application& app = ui::Application::instance();
+    app.createMainWindow();
+    if (F_Erro)
+        app.setExceptionHandler([](const std::exception& e) { F_Erro->Translate(e); });
+    if (!DataModule_Library)
+        throw data::Error(QStringLiteral("O módulo não foi iniciado corretamente: o módulo de dados não existe."));
+    DataModule_Library->HandOver(handle);
+}
+
+void Ex_F_LancamentoEstoque(int32_t, int32_t modal)
+{
+    module::LibStartup();
+    // The screen itself is not part of this build yet: everything around it
+    // runs, and the host is told plainly instead of being shown a fake screen.
+    const data::DateTime server = DataHoraServidor();
+    const data::DateTime local = ui::clock().now();
+    if ((modal & 0xff) != 0 && !module::clocksAgree(server.days(), local.days())) {
+        ui::messages().warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                               QStringLiteral("Aviso"));
+        return;
+    }
+    throw data::Error(QStringLiteral("A tela \"Lançamento Manual de Produção\" ainda não faz parte desta versão do módulo."));
+}
+
+void LibExit(void)
+{
+    module::freeGlobal(F_Erro);
+    module::freeGlobal(DataModule_Library);
+    ui::DeferredUnits::instance().runShutdown();
+}
+
+}  // extern "C"
