@@ -6,6 +6,7 @@
 #include "ui/Messages.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -93,6 +94,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     ui::connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     ui::connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     ui::connect(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    Memo1->installEventFilter(this);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
 }
@@ -122,6 +124,18 @@ void TF_Erro::Translate(const std::exception& E)
     Memo1->setPlainText(shown);
     Memo1->setFocus();
     exec();
+}
+
+bool TF_Erro::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Fechar1->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_Erro::SpeedButton1Click()

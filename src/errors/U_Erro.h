@@ -41,6 +41,10 @@ public:
     QAction* Copiarinformaestcnicas1;
     QAction* Fechar1;
     QString sMensagemTecnica;
+
+protected:
+    // Enter in the memo (the dialog's only focusable control) closes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The module-wide instance; null before start-up and after LibExit.

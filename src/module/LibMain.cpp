@@ -57,13 +57,7 @@ void LibStartup()
     ui::Application::ensureQApplication();
     ui::DeferredUnits::instance().runStartup();
     F_Erro = new TF_Erro();
-    try {
-        DataModule_Library = new TDataModule_Library();
-    } catch (const std::exception& e) {
-        // A translation file that cannot be read: report it and go on
-        // without the pack's translations.
-        ui::Application::instance().handleException(e);
-    }
+    DataModule_Library = new TDataModule_Library();
     data::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
@@ -108,6 +102,7 @@ void LibExit(void)
     module::freeGlobal(F_Erro);
     module::freeGlobal(DataModule_Library);
     ui::DeferredUnits::instance().runShutdown();
+    module::isStarted = false;
 }
 
 }  // extern "C"

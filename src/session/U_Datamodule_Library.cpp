@@ -5,6 +5,7 @@
 #include "data/NumberFormat.h"
 #include "data/Query.h"
 #include "data/Secrets.h"
+#include "ui/Application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +52,13 @@ TDataModule_Library::TDataModule_Library() : Database1(QStringLiteral("Data_Base
     Database1.afterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
     ui::LangDispatcher::setMain(&siLangDispatcher_Main);
     ui::PackLocalizer::setMain(&cxLocalizer);
-    DataModuleCreate();
+    try {
+        DataModuleCreate();
+    } catch (const std::exception& e) {
+        // A translation file that cannot be read: reported, and the module
+        // goes on with the pack's built-in texts.
+        ui::Application::instance().handleException(e);
+    }
 }
 
 TDataModule_Library::~TDataModule_Library()

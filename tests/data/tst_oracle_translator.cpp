@@ -298,11 +298,11 @@ void TestOracleTranslator::translatesStatements_data()
     QTest::newRow("decode with text and numbers")
         << u"SELECT DECODE(TIPO, 'E', 'Entrada', 'S', 'Saída', 'Outro'), DECODE(:q, 0, NULL, 1) FROM T"_s
         << u"SELECT CASE WHEN (TIPO) IS ('E') THEN 'Entrada' WHEN (TIPO) IS ('S') THEN 'Saída' ELSE 'Outro' END, "
-           "CASE WHEN (?1) IS (0) THEN NULL ELSE 1 END FROM T"_s
+           "CASE WHEN CAST((?1) AS NUMERIC) IS (0) THEN NULL ELSE 1 END FROM T"_s
         << u"Q"_s;
     QTest::newRow("decode nested, argument ending in a line comment")
         << u"SELECT NVL(DECODE(A, 1 -- um\n, DECODE(B, 2, 'x')), '-') FROM T"_s
-        << u"SELECT IFNULL(CASE WHEN (A) IS (1 -- um\n) THEN CASE WHEN (B) IS (2) THEN 'x' END END, '-') FROM T"_s
+        << u"SELECT IFNULL(CASE WHEN (A) IS (1 -- um\n) THEN CASE WHEN CAST((B) AS NUMERIC) IS (2) THEN 'x' END END, '-') FROM T"_s
         << QString();
     QTest::newRow("concatenation reads NULL as empty")
         << u"SELECT A || ' - ' || NVL(B, 'x') || :p || (C) || '' || T.D||CASE WHEN E = 1 THEN 'y' END FROM T"_s
@@ -514,6 +514,7 @@ void TestOracleTranslator::evaluatesOracleExpressions_data()
     const QVariant null;
     QTest::newRow("decode null matches null") << u"DECODE(NULL, NULL, 'nulo', 'outro')"_s << QVariant(u"nulo"_s);
     QTest::newRow("decode second pair") << u"DECODE(2, 1, 'um', 2, 'dois')"_s << QVariant(u"dois"_s);
+    QTest::newRow("decode text against a number") << u"DECODE('0', 0, 'todos', 'um')"_s << QVariant(u"todos"_s);
     QTest::newRow("decode without default") << u"DECODE(3, 1, 'um', 2, 'dois')"_s << null;
     QTest::newRow("concatenation with NULL") << u"'a' || NULL || 'b' || ''"_s << QVariant(u"ab"_s);
     QTest::newRow("empty text is NULL") << u"NVL('', 'vazio')"_s << QVariant(u"vazio"_s);

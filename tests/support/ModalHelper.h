@@ -1,13 +1,16 @@
 #pragma once
 // Acting on a modal dialog from a test: schedule the interaction before the
 // code under test calls exec(); it runs once a modal widget is active (or
-// gives up after timeoutMs, so a test never hangs).
+// gives up after timeoutMs, so a test never hangs). The returned watcher
+// stops waiting when it goes out of scope, so an interaction meant for one
+// step never lands on a dialog of a later one.
 //
-//   test::whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+//   auto watcher = test::whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
 //   screen.exec();
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -15,7 +18,23 @@
 
 namespace test {
 
-inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000)
+class ModalWatcher {
+public:
+    explicit ModalWatcher(QTimer* timer) : timer_(timer) {}
+    ~ModalWatcher()
+    {
+        if (timer_ && timer_->isActive()) {
+            timer_->stop();
+            timer_->deleteLater();
+        }
+    }
+    ModalWatcher(ModalWatcher&&) = default;
+
+private:
+    QPointer<QTimer> timer_;
+};
+
+[[nodiscard]] inline ModalWatcher whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000)
 {
     auto* timer = new QTimer();
     timer->setInterval(10);
@@ -31,6 +50,7 @@ inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000)
             act(modal);
     });
     timer->start();
+    return ModalWatcher(timer);
 }
 
 }  // namespace test

@@ -1,5 +1,7 @@
 #include "StatementRewriter.h"
 
+#include <QRegularExpression>
+
 #include "data/Errors.h"
 
 #include <algorithm>
@@ -446,7 +448,9 @@ std::optional<size_t> Rewriter::word(Nodes nodes, size_t i, size_t next, bool ca
 }
 
 // DECODE(e, s1, r1, ..., [default]) as a CASE in which NULL matches NULL.
-// The expression e is written once per search value.
+// The expression e is written once per search value. As in Oracle, e is
+// compared as a number when the first search value is a number, so a text
+// parameter '0' matches the search value 0.
 QString Rewriter::decode(const Node& node)
 {
     std::vector<QString> args;
@@ -463,7 +467,9 @@ QString Rewriter::decode(const Node& node)
     }
     if (args.size() < 3)
         fail(QStringLiteral("DECODE com menos de 3 argumentos"));
-    const QString expression = u'(' + args[0] + u')';
+    static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
+    const QString expression = number.match(args[1]).hasMatch() ? rules_.asNumber(u'(' + args[0] + u')')
+                                                                 : u'(' + args[0] + u')';
     QString sql = u"CASE"_s;
     size_t k = 1;
     for (; k + 1 < args.size(); k += 2)

@@ -34,6 +34,7 @@ public:
     virtual QString dateLiteral(const QString& isoDateLiteral) const = 0;         // DATE '2024-03-05'
     virtual QString nullSafeEquals() const = 0;                                   // for DECODE
     virtual QString nullAsEmpty(const QString& operand) const = 0;                // for ||
+    virtual QString asNumber(const QString& expression) const = 0;                // for DECODE
     // Whether ORDER BY needs Oracle's null ordering spelled out (NULLS LAST
     // ascending, NULLS FIRST descending).
     virtual bool needsNullOrdering() const = 0;

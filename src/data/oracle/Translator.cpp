@@ -62,6 +62,7 @@ public:
     }
     QString nullSafeEquals() const override { return u"IS"_s; }
     QString nullAsEmpty(const QString& operand) const override { return u"IFNULL("_s + operand + u",'')"_s; }
+    QString asNumber(const QString& expression) const override { return u"CAST("_s + expression + u" AS NUMERIC)"_s; }
     bool needsNullOrdering() const override { return true; }
     QString setRole(const QString& role, const QString& passwordSql) const override
     {

@@ -1,0 +1,63 @@
+#include "HostOptions.h"
+
+#include <QDir>
+
+HostOptions HostOptions::parse(const QStringList& arguments, const QString& programDir)
+{
+    HostOptions o;
+    o.database = QStringLiteral("out/demo/plant.db");
+    o.screenshots = QStringLiteral("out/screenshots");
+    o.module = QDir(programDir).filePath(QStringLiteral("liblancamento_producao.so"));
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&](QString& target) {
+            if (i + 1 >= arguments.size()) {
+                o.error = QStringLiteral("%1 needs a value").arg(a);
+                return;
+            }
+            target = arguments[++i];
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            o.help = true;
+        else if (a == QLatin1String("--database"))
+            value(o.database);
+        else if (a == QLatin1String("--postgres"))
+            value(o.postgres);
+        else if (a == QLatin1String("--user"))
+            value(o.user);
+        else if (a == QLatin1String("--company"))
+            value(o.company);
+        else if (a == QLatin1String("--language"))
+            value(o.language);
+        else if (a == QLatin1String("--non-modal"))
+            o.modal = false;
+        else if (a == QLatin1String("--screenshots"))
+            value(o.screenshots);
+        else if (a == QLatin1String("--module"))
+            value(o.module);
+        else
+            o.error = QStringLiteral("unknown option %1").arg(a);
+        if (!o.error.isEmpty())
+            break;
+    }
+    return o;
+}
+
+QString HostOptions::usage()
+{
+    return QStringLiteral(
+        "usage: plant_host [options]\n"
+        "The ERP main program stand-in: opens the plant database, hands it to the\n"
+        "module and opens \"Lançamento Manual de Produção\".\n\n"
+        "  --database FILE     SQLite plant database (default out/demo/plant.db;\n"
+        "                      the demo plant is created there on first run)\n"
+        "  --postgres CONNINFO a PostgreSQL plant database instead of the file\n"
+        "  --user NAME         database user (default orvek$admin)\n"
+        "  --company CODE      company of the session (default 1)\n"
+        "  --language N        1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+        "  --non-modal         open the screen without waiting for it\n"
+        "  --screenshots DIR   where the headless tour writes PNG files\n"
+        "                      (default out/screenshots; used without a display)\n"
+        "  --module FILE       the module library (default beside this program)\n"
+        "  --help              this text\n");
+}

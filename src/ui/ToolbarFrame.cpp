@@ -1,0 +1,96 @@
+#include "ToolbarFrame.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+QFrame* whitePanel(QWidget* parent, const QString& name, int height)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFixedHeight(height);
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(p);
+    return panel;
+}
+
+}  // namespace
+
+ToolbarFrame ToolbarFrame::build(QWidget* form, int height)
+{
+    ToolbarFrame t;
+    t.Panel_ToolBar = whitePanel(form, QStringLiteral("Panel_ToolBar"), height);
+    auto* layout = new QVBoxLayout(t.Panel_ToolBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    t.Panel_TopToolBar = whitePanel(t.Panel_ToolBar, QStringLiteral("Panel_TopToolBar"), 5);
+    t.ToolBar1 = new QToolBar(t.Panel_ToolBar);
+    t.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    t.ToolBar1->setFixedHeight(30);
+    t.ToolBar1->setMovable(false);
+    t.ToolBar1->setFloatable(false);
+    t.ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 2px; }"));
+    t.Bevel_Panel = new QFrame(t.Panel_ToolBar);
+    t.Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    t.Bevel_Panel->setFixedHeight(3);
+    t.Bevel_Panel->setFrameShape(QFrame::HLine);
+    t.Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(t.Panel_TopToolBar);
+    layout->addWidget(t.ToolBar1);
+    layout->addStretch(1);
+    layout->addWidget(t.Bevel_Panel);
+    return t;
+}
+
+QToolButton* ToolbarFrame::addButton(const QString& objectName, const QString& caption, const QString& hint,
+                                     bool showHint, bool first)
+{
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFixedSize(65, 26);
+    button->setFocusPolicy(Qt::NoFocus);   // speed buttons never take the focus
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+    button->setStatusTip(hint);
+    if (showHint)
+        button->setToolTip(hint);
+    if (first && !ToolBar1->actions().isEmpty())
+        ToolBar1->insertWidget(ToolBar1->actions().first(), button);
+    else
+        ToolBar1->addWidget(button);
+    return button;
+}
+
+void ToolbarFrame::setVisible(QToolBar* toolBar, QWidget* widget, bool visible)
+{
+    for (QAction* a : toolBar->actions())
+        if (toolBar->widgetForAction(a) == widget)
+            a->setVisible(visible);
+}
+
+QWidget* ToolbarFrame::addSeparator(const QString& objectName, bool divider)
+{
+    auto* separator = new QFrame(ToolBar1);
+    separator->setObjectName(objectName);
+    if (divider) {
+        separator->setFrameShape(QFrame::VLine);
+        separator->setFrameShadow(QFrame::Sunken);
+        separator->setFixedSize(8, 26);
+    } else {
+        separator->setFixedSize(5, 26);
+    }
+    ToolBar1->addWidget(separator);
+    return separator;
+}
+
+}  // namespace ui
