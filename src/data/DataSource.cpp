@@ -8,7 +8,13 @@ namespace data {
 
 DataSource::~DataSource()
 {
-    setDataSet(nullptr);
+    if (dataSet_)
+        std::erase(dataSet_->sources_, this);
+    dataSet_ = nullptr;
+    const std::vector<DataLink*> links = std::move(links_);
+    links_.clear();
+    for (DataLink* link : links)
+        link->sourceDestroyed(*this);
 }
 
 void DataSource::setDataSet(Query* dataSet)

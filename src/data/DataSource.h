@@ -3,12 +3,14 @@
 // DataLink and register with a DataSource; the query tells every source, and
 // each source its links, of what changed. Neither owns the other: a query
 // being destroyed detaches its sources, a source being destroyed detaches from
-// its query, and a link must remove itself before it dies.
+// its query and tells its links (sourceDestroyed), and a link must remove
+// itself before it dies.
 
 #include <vector>
 
 namespace data {
 
+class DataSource;
 class Field;
 class Query;
 
@@ -27,6 +29,8 @@ class DataLink {
 public:
     virtual ~DataLink() = default;
     virtual void dataEvent(DataEvent event, int info) = 0;
+    // The source is going away: forget it (never call it again).
+    virtual void sourceDestroyed(DataSource& source) = 0;
 };
 
 class DataSource {

@@ -374,7 +374,9 @@ private Q_SLOTS:
     {
         struct Recorder : DataLink {
             QList<DataEvent> events;
+            DataSource* gone = nullptr;
             void dataEvent(DataEvent e, int) override { events << e; }
+            void sourceDestroyed(DataSource& s) override { gone = &s; }
         } rec;
         auto q = itemQuery();
         {
@@ -387,9 +389,10 @@ private Q_SLOTS:
             QVERIFY(rec.events.contains(DataEvent::Scrolled));
             QVERIFY(rec.events.contains(DataEvent::StateChanged));
             QVERIFY(rec.events.contains(DataEvent::FieldChanged));
-            ds.removeLink(&rec);
         }
-        q.reset();   // the source died first: nothing dangles
+        // The source died while the link was still bound: the link was told.
+        QVERIFY(rec.gone != nullptr);
+        q.reset();
     }
 
     void databaseErrorsCarryTheServerText()

@@ -1,0 +1,128 @@
+#pragma once
+// The base of the module's browse screens: a window that lists the rows of
+// one main query and offers New, Edit, Delete, Find, Filter, Print and Exit.
+//
+// The base supplies the tool bar and its popup menu (items click their
+// buttons), the main query MainTable (cached updates, database "Data_Base",
+// update object UPD_MainTable) with DS_MainTable, the user's permission
+// flags read at every show, the command enabling rules
+// (Ativa_Desativa_Botoes), ordering by a column title click, and the
+// remembered criteria of the last filter (Q_Criterio_Filtro2).
+//
+// A descendant provides: MainTable's statement and UPD_MainTable's insert /
+// modify / delete statements; overrides of B_NovoClick, B_AlteraClick and
+// B_ExcluiClick (empty in the base); Grid / cxGridTV set to the grid it shows
+// (for printing); and, when it handles FormShow, MainTableAfterOpen,
+// MainTableAfterPost, B_AlteraClick or B_LocalizaClick, it runs the base
+// handler first. setKeyPreview(true) turns on the Enter-key navigation.
+
+#include "Permissions.h"
+#include "data/DataSource.h"
+#include "data/Query.h"
+#include "data/UpdateSql.h"
+#include "ui/ToolbarFrame.h"
+#include "ui/Translation.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class TF_FiltroGlobal2;
+
+namespace ui {
+class DBGrid;
+class GridTableView;
+class KeyPreview;
+}  // namespace ui
+
+class TF_EntryGrid5 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TF_EntryGrid5(QWidget* parent = nullptr);
+    ~TF_EntryGrid5() override;   // FormDestroy
+
+    // Where a descendant puts its grid and filter controls.
+    QWidget* clientArea() const { return clientArea_; }
+
+    void Ativa_Desativa_Botoes();
+    // Orders the grid's query by the clicked column's field (ascending).
+    void CliqueTitulo(ui::DBGrid& grid, int column);
+    // The same for a table view, by its focused column, toggling the
+    // direction from the column's sort order.
+    void CliqueTituloCxGrid(ui::GridTableView& pGrid);
+    // Copies every criteria row of source into destination (reopened first).
+    static void CopiaCriterios(data::Query& destination, data::Query& source);
+
+    void setKeyPreview(bool on);
+    bool keyPreview() const { return keyPreview_ != nullptr; }
+
+    // Handlers (descendants may override; run the base first).
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void MainTableAfterOpen(data::Query& dataSet);
+    virtual void MainTableAfterPost(data::Query& dataSet);
+    virtual void MainTableAfterDelete(data::Query& dataSet);
+    virtual void B_NovoClick() {}
+    virtual void B_AlteraClick() {}
+    virtual void B_ExcluiClick() {}
+    virtual void B_LocalizaClick();
+    virtual void B_FiltroClick();
+    virtual void B_PrintClick();
+    void B_SairClick();
+    // Enter handling; true when the key is swallowed.
+    bool FormKeyPress(QWidget* focused, int key);
+
+    // Components, named as the screens know them.
+    QWidget* Template_Panel1;
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QToolBar* ToolBar1;
+    QFrame* Bevel_Panel;
+    QToolButton* B_Novo;
+    QToolButton* B_Altera;
+    QToolButton* B_Exclui;
+    QToolButton* B_Localiza;
+    QToolButton* B_Pesquisa_Principal;
+    QToolButton* B_Filtro;
+    QToolButton* B_Print;
+    QToolButton* B_Sair;
+    QMenu* PopupMenu1;
+    QAction* Novo1;
+    QAction* Altera1;
+    QAction* Exclui1;
+    QAction* Filtro1;
+    QAction* Imprime1;
+    QAction* Sair1;
+
+    data::Query MainTable;
+    data::DataSource DS_MainTable;
+    data::UpdateSql UPD_MainTable;
+    data::Query Q_Criterio_Filtro2;
+    data::UpdateSql Upd_Criterio;
+    std::unique_ptr<ui::LangComponent> siLang_F_EntryGrid5;
+
+    TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    ui::DBGrid* Grid = nullptr;
+    ui::GridTableView* cxGridTV = nullptr;
+    ui::GridTableView* cxGridBandTV = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildMenu();
+    QAction* addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                         QToolButton* button);
+
+    ui::ToolbarFrame toolbar_;
+    QWidget* clientArea_;
+    ui::KeyPreview* keyPreview_ = nullptr;
+};

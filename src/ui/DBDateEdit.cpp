@@ -1,0 +1,207 @@
+#include "DBDateEdit.h"
+
+#include "EditKeys.h"
+#include "Guard.h"
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "data/FormatSettings.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+const QString& dateFormat()
+{
+    static const QString format = QStringLiteral("dd/mm/yyyy");
+    return format;
+}
+
+}  // namespace
+
+DBDateEdit::DBDateEdit(const QString& objectName, QWidget* parent) : QLineEdit(parent), link_([this] { load(); })
+{
+    setObjectName(objectName);
+    setInputMask(QStringLiteral("99/99/9999; "));
+    calendarAction_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    calendarAction_->setObjectName(objectName + QStringLiteral("Calendar"));
+    ui::connect(calendarAction_, &QAction::triggered, this, [this] { showCalendar(); });
+}
+
+DBDateEdit::~DBDateEdit() = default;
+
+bool DBDateEdit::isEmpty() const
+{
+    // text() leaves out the mask's blanks: an empty box reads "//".
+    for (QChar c : text())
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+data::DateTime DBDateEdit::date() const
+{
+    if (isEmpty())
+        return data::DateTime::null();
+    const QStringList parts = text().split(QLatin1Char('/'));
+    const bool complete =
+        parts.size() == 3 && std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p.trimmed().isEmpty(); });
+    if (!complete)
+        throw data::ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(displayText()));
+    // The box always reads day, month, year, whatever the module's settings say.
+    const data::FormatSettings settings;
+    return data::DateTime::parse(parts.join(QLatin1Char('/')), settings).datePart();
+}
+
+void DBDateEdit::setDate(data::DateTime date)
+{
+    if (date.isNull())
+        clear();
+    else
+        setText(date.toString(dateFormat(), data::FormatSettings()));
+}
+
+data::DateTime DBDateEdit::fieldDate() const
+{
+    const data::Field* f = link_.field();
+    if (!f || f->isNull())
+        return data::DateTime::null();
+    return f->asDateTime().datePart();
+}
+
+void DBDateEdit::load()
+{
+    if (!isBound()) {
+        setReadOnly(false);
+        calendarAction_->setEnabled(true);
+        return;
+    }
+    const bool writable = link_.canModify();
+    setReadOnly(!writable);
+    calendarAction_->setEnabled(writable);
+    try {
+        const data::DateTime shown = fieldDate();
+        bool same = false;
+        try {
+            same = date() == shown;
+        } catch (const data::ConversionError&) {
+            // What was typed is no date: the field's value replaces it.
+        }
+        if (!same)
+            setDate(shown);
+    } catch (const std::exception&) {
+        // A value that is no date shows as an empty box.
+        clear();
+    }
+}
+
+void DBDateEdit::commit()
+{
+    data::Field* f = link_.field();
+    if (!f || !link_.canModify())
+        return;
+    const data::DateTime typed = date();
+    if (typed == fieldDate())
+        return;
+    link_.edit();
+    f->setValue(typed.isNull() ? data::Value() : data::Value(typed));
+}
+
+bool DBDateEdit::startEditing()
+{
+    if (!isBound() || isReadOnly() || link_.isEditing())
+        return true;
+    return guard([this] { link_.edit(); });
+}
+
+void DBDateEdit::showCalendar()
+{
+    if (isReadOnly())
+        return;
+    if (!popup_) {
+        popup_ = new QFrame(this, Qt::Popup);
+        popup_->setObjectName(objectName() + QStringLiteral("Popup"));
+        popup_->setFrameShape(QFrame::StyledPanel);
+        calendar_ = new QCalendarWidget(popup_);
+        calendar_->setObjectName(QStringLiteral("calendar"));
+        auto* layout = new QVBoxLayout(popup_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(calendar_);
+        ui::connect(calendar_, &QCalendarWidget::clicked, this, [this] { pick(calendar_->selectedDate()); });
+        ui::connect(calendar_, &QCalendarWidget::activated, this, [this] { pick(calendar_->selectedDate()); });
+    }
+    QDate shown = QDate::currentDate();
+    try {
+        const data::DateTime d = date();
+        if (!d.isNull())
+            shown = d.toQDateTime().date();
+    } catch (const data::ConversionError&) {
+        // An incomplete date opens the calendar on today.
+    }
+    calendar_->setSelectedDate(shown);
+    popup_->adjustSize();
+    popup_->move(mapToGlobal(QPoint(0, height())));
+    popup_->show();
+    calendar_->setFocus(Qt::PopupFocusReason);
+}
+
+void DBDateEdit::pick(const QDate& picked)
+{
+    popup_->hide();
+    if (!picked.isValid() || !startEditing())
+        return;
+    setDate(data::DateTime::fromDate(picked.year(), picked.month(), picked.day()));
+    commit();
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        showCalendar();
+        event->accept();
+        return;
+    }
+    if (changesText(*event) && !startEditing()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DBDateEdit::focusInEvent(QFocusEvent* event)
+{
+    if (focus_.arrive() && isBound())
+        load();
+    QLineEdit::focusInEvent(event);
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!focus_.leave(*event))
+        return;
+    QPointer<DBDateEdit> self(this);
+    const bool ok = guard([this] {
+        if (isBound()) {
+            commit();
+            load();
+        } else {
+            setDate(date());   // checks the date and writes its year in full
+        }
+    });
+    if (!ok && self) {
+        FocusLeave::giveBack(*this);
+        selectAll();
+    }
+}
+
+}  // namespace ui

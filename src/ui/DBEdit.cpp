@@ -1,0 +1,153 @@
+#include "DBEdit.h"
+
+#include "EditKeys.h"
+#include "Guard.h"
+#include "data/Field.h"
+#include "data/Query.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+
+// QLineEdit's own default: no practical limit.
+constexpr int NoLimit = 32767;
+
+// Puts every character that reaches the edit, typed, pasted or set, in capitals.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+DBEdit::DBEdit(const QString& objectName, QWidget* parent) : QLineEdit(parent), link_([this] { load(); })
+{
+    setObjectName(objectName);
+    load();
+}
+
+DBEdit::~DBEdit() = default;
+
+void DBEdit::setUpperCase(bool on)
+{
+    if (on == upperCase_)
+        return;
+    upperCase_ = on;
+    if (on)
+        setValidator(new UpperCaseValidator(this));
+    else if (QValidator* v = const_cast<QValidator*>(validator())) {
+        setValidator(nullptr);
+        delete v;
+    }
+    load();
+}
+
+DBEdit::ExitHandler DBEdit::takeExitHandler()
+{
+    ExitHandler handler = std::move(exitHandler_);
+    exitHandler_ = nullptr;
+    return handler;
+}
+
+QString DBEdit::fieldText(bool editText) const
+{
+    const data::Field* f = link_.field();
+    if (!f)
+        return {};
+    try {
+        const QString text = editText ? f->asString() : f->displayText();
+        return upperCase_ ? text.toUpper() : text;
+    } catch (const std::exception&) {
+        // A value the format cannot show (a date out of range) shows as nothing.
+        return {};
+    }
+}
+
+void DBEdit::load()
+{
+    const data::Field* f = link_.field();
+    const bool writable = link_.canModify();
+    setReadOnly(!writable);
+    // Setting the length again would drop the selection.
+    const int length = f && f->type() == data::FieldType::String && f->size() > 0 ? f->size() : NoLimit;
+    if (length != maxLength())
+        setMaxLength(length);
+    editText_ = focus_.isFocused() && writable;
+    const QString text = fieldText(editText_);
+    if (text != this->text())
+        setText(text);
+}
+
+void DBEdit::commit()
+{
+    data::Field* f = link_.field();
+    if (!f || !link_.canModify())
+        return;
+    const QString typed = text();
+    if (typed == fieldText(editText_))
+        return;
+    link_.edit();
+    f->setAsString(typed);
+}
+
+bool DBEdit::startEditing()
+{
+    if (isReadOnly() || link_.isEditing())
+        return true;
+    return guard([this] { link_.edit(); });
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (changesText(*event) && !startEditing()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event)
+{
+    // Switch to the edit text before QLineEdit selects it on a Tab arrival.
+    if (focus_.arrive())
+        load();
+    QLineEdit::focusInEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (focus_.leave(*event))
+        leave();
+    else if (!focus_.isFocused())
+        load();
+}
+
+void DBEdit::leave()
+{
+    QPointer<DBEdit> self(this);
+    bool ok = guard([this] { commit(); });
+    if (ok && self && exitHandler_) {
+        const ExitHandler handler = exitHandler_;   // the handler may replace itself
+        ok = guard([&] { handler(*this); });
+    }
+    if (!self)
+        return;
+    if (!ok) {
+        FocusLeave::giveBack(*this);
+        selectAll();
+    } else if (!focus_.isFocused())
+        load();   // back to the display text
+}
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+// A one-line edit bound to a field of a DataSource's dataset.
+//
+// Shows the current record's value: the field's display text (its display
+// format applied) while the edit does not hold the focus, its plain text
+// (Field::asString) while it does and the field can be written. It follows
+// the cursor, opening and closing, cancel and post, and values that code
+// writes into the field.
+//
+// Typing puts the dataset into Edit state (Insert on an empty dataset); when
+// that fails the key is dropped and the error reported. Each time the focus
+// leaves the edit (see FocusLeave.h), changed or not, the edit writes its text
+// into the field (Field::setAsString: an empty text gives Null in a non-text
+// field) and then runs its exit handler. When the write or the handler throws
+// (a conversion error, a warning ending in data::Abort), the error goes to
+// ui::guard and the focus comes back to the edit. A text equal to the one the
+// edit would show for the field is not written again, so merely passing
+// through never changes a value or marks the record modified.
+//
+// A record editor's save runs the focused edit's exit handler itself, once:
+//
+//   DBEdit::ExitHandler handler = edit->takeExitHandler();
+//   edit->commit();        // throws when the text does not fit the field
+//   edit->clearFocus();    // leaves: writes nothing new, runs no handler
+//   try { if (handler) handler(*edit); } catch (...) { restore; throw; }
+//   edit->setExitHandler(std::move(handler));
+//
+// Read-only while the field cannot be written (see FieldDataLink::canModify).
+// The maximum length is the size of a text field (no limit otherwise). With
+// upper case on, every character typed or pasted is shown and written in
+// capitals.
+//
+// Ownership: a Qt widget (parent-owned); it observes its DataSource, which
+// must outlive the binding (see FieldDataLink.h).
+
+#include "FieldDataLink.h"
+#include "FocusLeave.h"
+
+#include <QLineEdit>
+#include <functional>
+
+namespace ui {
+
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    using ExitHandler = std::function<void(DBEdit& sender)>;
+
+    explicit DBEdit(const QString& objectName, QWidget* parent = nullptr);
+    ~DBEdit() override;
+
+    data::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(data::DataSource* source) { link_.setDataSource(source); }
+    const QString& fieldName() const { return link_.fieldName(); }
+    void setFieldName(const QString& name) { link_.setFieldName(name); }
+    data::Field* field() const { return link_.field(); }
+
+    bool isUpperCase() const { return upperCase_; }
+    void setUpperCase(bool on);
+
+    bool hasExitHandler() const { return bool(exitHandler_); }
+    void setExitHandler(ExitHandler handler) { exitHandler_ = std::move(handler); }
+    // Removes the exit handler and returns it (empty when there was none).
+    ExitHandler takeExitHandler();
+
+    // Writes the text into the field (putting the dataset into edit state
+    // first) unless it equals what the edit shows for the field. Runs no
+    // exit handler. Throws ConversionError for a text the field cannot take.
+    void commit();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The field's text as the edit shows it: plain while editing, else formatted.
+    QString fieldText(bool editText) const;
+    void load();
+    bool startEditing();
+    void leave();
+
+    FieldDataLink link_;
+    FocusLeave focus_;
+    ExitHandler exitHandler_;
+    bool upperCase_ = false;
+    bool editText_ = false;   // the text loaded last was the plain one
+};
+
+}  // namespace ui

@@ -1,0 +1,93 @@
+#include "DataTableView.h"
+
+#include "Guard.h"
+#include "data/Query.h"
+
+#include <QHeaderView>
+#include <QTimer>
+#include <stdexcept>
+
+namespace ui {
+
+DataTableView::DataTableView(const QString& objectName, QWidget* parent)
+    : QTableView(parent), model_(new DataTableModel(nullptr, this))
+{
+    setObjectName(objectName);
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    // Rows of one height and no row header: a grid over 100,000 rows lays
+    // nothing out per row.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(model_, &DataTableModel::cursorMoved, this, &DataTableView::followCursor);
+    // A column added later joins the selected row.
+    connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { followCursor(dataSetRow()); });
+}
+
+DataTableView::~DataTableView() = default;
+
+int DataTableView::currentColumn() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : column_;
+}
+
+void DataTableView::setCurrentColumn(int column)
+{
+    if (column < 0 || column >= model_->columnCount())
+        throw std::out_of_range("DataTableView::setCurrentColumn: no such column");
+    column_ = column;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex target = model_->index(current.row(), column);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
+                                                  | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                                       : QItemSelectionModel::NoUpdate));
+    scrollTo(target);
+}
+
+int DataTableView::dataSetRow() const
+{
+    const data::Query* q = dataSet();
+    return q && q->isActive() ? q->recNo() : -1;
+}
+
+void DataTableView::followCursor(int row)
+{
+    following_ = true;
+    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0) {
+        selectionModel()->clear();
+    } else {
+        const int column = std::clamp(column_, 0, model_->columnCount() - 1);
+        const QModelIndex target = model_->index(row, column);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
+                                                      | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                                           : QItemSelectionModel::NoUpdate));
+        scrollTo(target);
+    }
+    following_ = false;
+}
+
+void DataTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        column_ = current.column();
+    if (following_ || model_->isNotifying() || !current.isValid() || current.row() == dataSetRow())
+        return;
+    guard([&] { model_->moveCursor(current.row()); });
+    if (dataSetRow() != currentIndex().row()) {
+        // Refused: show the dataset's row again, now and once the mouse or key
+        // handling that moved the grid has finished selecting.
+        followCursor(dataSetRow());
+        QTimer::singleShot(0, this, [this] { followCursor(dataSetRow()); });
+    }
+}
+
+}  // namespace ui

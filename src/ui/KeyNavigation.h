@@ -1,0 +1,41 @@
+#pragma once
+// Keyboard conventions shared by every screen: a form that previews keys
+// before its controls (KeyPreview), and what Enter does there
+// (handleEnterKey): in a classic data grid it selects the next column,
+// wrapping from the last to the first, and the grid still gets the key; in a
+// multi-line text box it is left alone; anywhere else it is swallowed and the
+// focus moves to the next control in tab order, as Tab would. Grids of the
+// table-view kind count as ordinary controls: Enter moves the focus out.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace ui {
+
+// Calls handler for every key pressed in a widget of form (the form itself
+// included) before that widget sees it; the handler returns true to swallow
+// the key. Lives as a child of the form.
+class KeyPreview : public QObject {
+public:
+    using Handler = std::function<bool(QWidget* focused, QKeyEvent* event)>;
+    KeyPreview(QWidget* form, Handler handler);
+    ~KeyPreview() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> form_;
+    Handler handler_;
+};
+
+// Moves the focus from `from` to the next control of its window that takes
+// focus by Tab, wrapping around; false when there is none.
+bool focusNextControl(QWidget* from);
+
+// The Enter rule above; returns true when the key is swallowed.
+bool handleEnterKey(QWidget* focused);
+
+}  // namespace ui

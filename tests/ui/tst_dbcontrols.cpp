@@ -1,0 +1,237 @@
+// The data-aware label, memo and date box: what they show, their limits, and
+// what they write into the field when the focus leaves them.
+
+#include "ItemData.h"
+#include "data/Errors.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBLabel.h"
+#include "ui/DBMemo.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using data::DateTime;
+
+// A window with one data control and a plain edit after it, to leave to.
+template <typename Control>
+struct Window {
+    explicit Window(const QString& name)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        control = new Control(name, &window);
+        next = new QLineEdit(&window);
+        layout->addWidget(control);
+        layout->addWidget(next);
+    }
+    void bind(data::DataSource& source, const QString& field)
+    {
+        control->setDataSource(&source);
+        control->setFieldName(field);
+    }
+    QWidget window;
+    Control* control;
+    QLineEdit* next;
+};
+
+class TestDBControls : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ItemData> items;
+    std::unique_ptr<test::ErrorLog> errors;
+
+private Q_SLOTS:
+    void init()
+    {
+        items = std::make_unique<test::ItemData>();
+        errors = std::make_unique<test::ErrorLog>();
+    }
+    void cleanup()
+    {
+        errors.reset();
+        items.reset();
+    }
+
+    // --- label ---------------------------------------------------------------
+
+    void theLabelShowsTheDisplayText()
+    {
+        items->field("PESO").setDisplayFormat(",0.00");
+        ui::DBLabel label("DBText2");
+        label.setDataSource(&items->source);
+        label.setFieldName("PESO");
+        QCOMPARE(label.text(), QString("1.234,50"));
+        items->q().next();
+        QCOMPARE(label.text(), QString());   // Null
+        items->q().edit();
+        items->field("PESO").setAsFloat(2.5);   // a total computed by code
+        QCOMPARE(label.text(), QString("2,50"));
+        items->q().cancel();
+        QCOMPARE(label.text(), QString());
+        items->q().close();
+        QCOMPARE(label.text(), QString());
+    }
+
+    // --- memo ----------------------------------------------------------------
+
+    void theMemoRefusesWhatPassesItsLimit()
+    {
+        Window<ui::DBMemo> w("DBMemo1");
+        w.bind(items->source, "OBS");
+        w.control->setMaxLength(10);
+        QVERIFY(test::showActive(w.window));
+        w.control->setFocus(Qt::TabFocusReason);
+        w.control->selectAll();
+        QTest::keyClicks(w.control, "12345678");
+        QCOMPARE(items->q().state(), data::DataSetState::Edit);
+        QTest::keyClick(w.control, Qt::Key_Return);   // a line break, counted once
+        QTest::keyClicks(w.control, "abcd");
+        QCOMPARE(w.control->toPlainText(), QString("12345678\na"));
+        QTest::keyClick(w.control, Qt::Key_Return);
+        QCOMPARE(w.control->length(), 10);
+        QTest::keyClick(w.control, Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText("xyz");
+        QTest::keyClick(w.control, Qt::Key_V, Qt::ControlModifier);   // only what fits
+        QCOMPARE(w.control->toPlainText(), QString("12345678\nx"));
+        w.control->selectAll();
+        QTest::keyClicks(w.control, "z");   // typing over a selection has room
+        QCOMPARE(w.control->toPlainText(), QString("z"));
+    }
+
+    void theMemoWritesWhenLeft()
+    {
+        Window<ui::DBMemo> w("DBMemo1");
+        w.bind(items->source, "OBS");
+        QCOMPARE(w.control->toPlainText(), QString("primeira"));
+        QVERIFY(test::showActive(w.window));
+        w.control->setFocus(Qt::TabFocusReason);
+        w.control->moveCursor(QTextCursor::End);
+        QTest::keyClick(w.control, Qt::Key_Return);
+        QTest::keyClicks(w.control, "linha");
+        QTest::keyClick(w.control, Qt::Key_Tab);   // Tab leaves the memo
+        QCOMPARE(QApplication::focusWidget(), w.next);
+        QCOMPARE(items->field("OBS").asString(), QString("primeira\nlinha"));
+        items->q().next();
+        QCOMPARE(w.control->toPlainText(), QString());
+    }
+
+    // --- date box ------------------------------------------------------------
+
+    void theDateBoxShowsTheFieldsDate_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a date") << 0 << "05/03/2024";
+        QTest::newRow("Null: empty") << 1 << "//";
+    }
+
+    void theDateBoxShowsTheFieldsDate()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        ui::DBDateEdit edit("cxDBDateEdit1");
+        edit.setDataSource(&items->source);
+        edit.setFieldName("DATA");
+        items->q().setRecNo(row);
+        QCOMPARE(edit.text(), text);
+        QCOMPARE(edit.isEmpty(), row == 1);
+        QCOMPARE(edit.date().isNull(), row == 1);
+    }
+
+    void theDateBoxWritesWhenLeft_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<data::Value>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a date") << "06032024" << data::Value(DateTime::fromDate(2024, 3, 6)) << false;
+        QTest::newRow("two-digit year") << "060324" << data::Value(DateTime::fromDate(2024, 3, 6)) << false;
+        QTest::newRow("emptied: Null") << "" << data::Value() << false;
+        QTest::newRow("no such day") << "31022024" << data::Value(DateTime::fromDate(2024, 3, 5)) << true;
+        QTest::newRow("incomplete") << "0603" << data::Value(DateTime::fromDate(2024, 3, 5)) << true;
+    }
+
+    void theDateBoxWritesWhenLeft()
+    {
+        QFETCH(QString, typed);
+        QFETCH(data::Value, stored);
+        QFETCH(bool, refused);
+        Window<ui::DBDateEdit> w("cxDBDateEdit1");
+        w.bind(items->source, "DATA");
+        QVERIFY(test::showActive(w.window));
+        w.control->setFocus(Qt::TabFocusReason);
+        w.control->selectAll();
+        QTest::keyClick(w.control, Qt::Key_Delete);
+        w.control->home(false);
+        QTest::keyClicks(w.control, typed);
+        QCOMPARE(items->q().state(), data::DataSetState::Edit);
+        QTest::keyClick(w.control, Qt::Key_Tab);
+        QCOMPARE(items->field("DATA").value(), stored);
+        QCOMPARE(errors->messages.size(), refused ? 1 : 0);
+        QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(w.control) : w.next);
+    }
+
+    void aVisitKeepsTheTimeOfDay()
+    {
+        items->q().edit();
+        items->field("DATA").setAsDateTime(DateTime(45356.75));   // 05/03/2024 18:00
+        Window<ui::DBDateEdit> w("cxDBDateEdit1");
+        w.bind(items->source, "DATA");
+        QCOMPARE(w.control->text(), QString("05/03/2024"));
+        QVERIFY(test::showActive(w.window));
+        w.control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.control, Qt::Key_Tab);
+        QCOMPARE(items->field("DATA").asDateTime(), DateTime(45356.75));
+    }
+
+    void unboundItIsAPlainDateBox()
+    {
+        ui::DBDateEdit edit("dtInicial");
+        QVERIFY(edit.isEmpty());
+        QCOMPARE(edit.date(), DateTime::null());
+        edit.setDate(DateTime(45356.75));
+        QCOMPARE(edit.text(), QString("05/03/2024"));
+        QCOMPARE(edit.date(), DateTime::fromDate(2024, 3, 5));   // the date only
+        edit.setDate(DateTime::null());
+        QVERIFY(edit.isEmpty());
+        edit.setText("31/02/2024");
+        QVERIFY_THROWS_EXCEPTION(data::ConversionError, edit.date());
+        edit.setText("05/03/");
+        QVERIFY_THROWS_EXCEPTION(data::ConversionError, edit.date());
+        QVERIFY(!edit.isReadOnly());
+    }
+
+    void aDatePickedInTheCalendarIsWrittenAtOnce()
+    {
+        Window<ui::DBDateEdit> w("cxDBDateEdit1");
+        w.bind(items->source, "DATA");
+        QVERIFY(test::showActive(w.window));
+        w.control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.control, Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget* calendar = w.control->calendar();
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 5));
+        calendar->setSelectedDate(QDate(2024, 3, 20));
+        QTest::keyClick(calendar->focusProxy(), Qt::Key_Return);   // the calendar's own view takes keys
+        QVERIFY(!calendar->isVisible());
+        QCOMPARE(w.control->text(), QString("20/03/2024"));
+        QCOMPARE(items->q().state(), data::DataSetState::Edit);
+        QCOMPARE(items->field("DATA").asDateTime(), DateTime::fromDate(2024, 3, 20));
+    }
+
+    void aReadOnlyDateBoxOffersNoCalendar()
+    {
+        items->field("DATA").setReadOnly(true);
+        ui::DBDateEdit edit("cxDBDateEdit1");
+        edit.setDataSource(&items->source);
+        edit.setFieldName("DATA");
+        QVERIFY(edit.isReadOnly());
+        edit.showCalendar();
+        QVERIFY(!edit.calendar());
+    }
+};
+
+QTEST_MAIN(TestDBControls)
+#include "tst_dbcontrols.moc"
