@@ -1,6 +1,7 @@
 #include "LibMain.h"
 
 #include "errors/U_Erro.h"
+#include "lookup/C_PesquisaGlobal5.h"
 #include "lancamento_producao.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_ORVEK.h"
@@ -56,6 +57,7 @@ void LibStartup()
     isStarted = true;
     ui::Application::ensureQApplication();
     ui::DeferredUnits::instance().runStartup();
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
     data::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -99,6 +101,7 @@ void Ex_F_LancamentoEstoque(int32_t, int32_t modal)
 
 void LibExit(void)
 {
+    module::freeGlobal(F_PesquisaGlobal5);
     module::freeGlobal(F_Erro);
     module::freeGlobal(DataModule_Library);
     ui::DeferredUnits::instance().runShutdown();

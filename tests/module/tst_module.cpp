@@ -4,6 +4,7 @@
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "errors/U_Erro.h"
+#include "lookup/C_PesquisaGlobal5.h"
 #include "module/LibMain.h"
 #include "module/lancamento_producao.h"
 #include "session/U_Datamodule_Library.h"
@@ -49,9 +50,11 @@ private Q_SLOTS:
 
     void startupCreatesTheModuleWideObjects()
     {
+        QVERIFY(F_PesquisaGlobal5);
         QVERIFY(F_Erro);
         QVERIFY(DataModule_Library);
         QVERIFY(!F_Erro->isVisible());
+        QVERIFY(!F_PesquisaGlobal5->isVisible());
         QCOMPARE(DataModule_Library->Database1.name(), QString("Data_Base"));
         QVERIFY(!DataModule_Library->Database1.isConnected());
         QVERIFY(!DataModule_Library->Database1.paramValue("USER NAME").isEmpty());
@@ -193,6 +196,7 @@ private Q_SLOTS:
         ui::DeferredUnits::instance().registerUnit([] {}, [&] { ++shutdowns; });
         ui::DeferredUnits::instance().runStartup();
         LibExit();
+        QVERIFY(!F_PesquisaGlobal5);
         QVERIFY(!F_Erro);
         QVERIFY(!DataModule_Library);
         QCOMPARE(shutdowns, 1);

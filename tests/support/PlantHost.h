@@ -2,7 +2,9 @@
 // What a host does before it calls the module, for tests that link the module
 // directly: a plant database with every object (no data) in a temporary
 // folder, opened through the engine's C interface as the host opens it, with
-// the server's clock under the test's control.
+// the server's clock under the test's control. With Contents::DemoMasterData
+// the database holds the demo plant's master data (products, warehouses,
+// movement types, cost objects, units, users; no ledger).
 //
 //   test::PlantHost host;                 // before the first connection opens
 //   host.writeSessionRows({{"LANGUAGE", "3"}});
@@ -14,6 +16,7 @@
 #include "data/sqlite/SqliteConnection.h"
 #include "plantdb/PlantDb.h"
 
+#include <QDate>
 #include <QPair>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,10 +27,16 @@ namespace test {
 
 class PlantHost {
 public:
-    PlantHost()
+    enum class Contents { Empty, DemoMasterData };
+
+    explicit PlantHost(Contents contents = Contents::Empty)
     {
         path = dir.filePath(QStringLiteral("plant.db"));
-        plantdb::createSchema(path, QStringLiteral("SENHA0DE0TESTE0DO0PAPEL00001"));
+        const QString password = QStringLiteral("SENHA0DE0TESTE0DO0PAPEL00001");
+        if (contents == Contents::DemoMasterData)
+            plantdb::createDemoDatabase(path, password, {QDate::currentDate(), false});
+        else
+            plantdb::createSchema(path, password);
         auto& inits = data::sqlite::driverSettings().initializers;
         initializer_ = inits.size();
         inits.push_back([this](sqlite3* db, const data::ConnectParams&) {
