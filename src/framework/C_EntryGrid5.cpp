@@ -204,6 +204,15 @@ void TF_EntryGrid5::showEvent(QShowEvent* event)
         ui::guard([this] { FormShow(); });
 }
 
+void TF_EntryGrid5::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TF_EntryGrid5::closeEvent(QCloseEvent* event)
 {
     ui::guard([this] { FormClose(); });

@@ -115,6 +115,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A browse screen has no Escape command: it closes by "&Sair" or Alt+F4.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildToolbar();
