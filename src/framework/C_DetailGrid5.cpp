@@ -65,13 +65,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
     toolbar_.addSeparator(QStringLiteral("Template_Separator2"), true);
     B_Sair = toolbar_.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), true);
 
-    clientArea_ = new QWidget(this);
-    clientArea_->setObjectName(QStringLiteral("ClientArea"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(clientArea_, 1);
+    clientArea_ = ui::ToolbarFrame::stackAboveClientArea(this, Panel_ToolBar);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

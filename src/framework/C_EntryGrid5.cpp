@@ -53,13 +53,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent, Qt::Window)
     ToolBar1 = toolbar_.ToolBar1;
     Bevel_Panel = toolbar_.Bevel_Panel;
 
-    clientArea_ = new QWidget(this);
-    clientArea_->setObjectName(QStringLiteral("ClientArea"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Template_Panel1);
-    layout->addWidget(clientArea_, 1);
+    clientArea_ = ui::ToolbarFrame::stackAboveClientArea(this, Template_Panel1);
 
     buildToolbar();
     buildMenu();

@@ -20,11 +20,5 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
     Panel_Separator_1->setFixedWidth(1);
     ToolBar1->addWidget(Panel_Separator_1);
 
-    clientArea_ = new QWidget(this);
-    clientArea_->setObjectName(QStringLiteral("ClientArea"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(clientArea_, 1);
+    clientArea_ = ui::ToolbarFrame::stackAboveClientArea(this, Panel_ToolBar);
 }

@@ -1,5 +1,7 @@
 #include "C_PesquisaGlobal5.h"
 
+#include "PesquisaComum.h"
+
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "ui/DBGrid.h"
@@ -21,71 +23,7 @@
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
-namespace {
-
-const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
-// The hourglass while a statement runs; the normal cursor again afterwards.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-QString quotedName(const QString& name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
-QString literal(const QString& text)
-{
-    QString inner = text;
-    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + inner + QLatin1Char('\'');
-}
-
-// Upper or lower case for the plain letters only; accented letters stay as
-// typed, as the database's Upper/Lower on the column side may treat them
-// differently.
-QString asciiCase(const QString& text, bool upper)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (upper && u >= u'a' && u <= u'z')
-            c = QChar(char16_t(u - 32));
-        else if (!upper && u >= u'A' && u <= u'Z')
-            c = QChar(char16_t(u + 32));
-    }
-    return out;
-}
-
-qsizetype lastLineWith(const QStringList& lines, const QString& marker)
-{
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (lines[i].contains(marker))
-            return i;
-    return -1;
-}
-
-QToolButton* toolButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setAutoRaise(true);
-    b->setFixedSize(65, 26);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
-    return b;
-}
-
-}  // namespace
+using pesquisa::BusyCursor;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent)
 {
@@ -112,24 +50,11 @@ void TF_PesquisaGlobal5::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setFixedHeight(37);
-    Panel_ToolBar->setStyleSheet(
-        QStringLiteral("#Panel_ToolBar { background: white; border-bottom: 1px solid gray; }"));
-    auto* bar = new QHBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(4, 4, 4, 4);
-    B_OK = toolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), Panel_ToolBar);
-    B_Cancela = toolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), Panel_ToolBar);
-    B_Localiza = toolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), Panel_ToolBar);
-    B_Localiza->setEnabled(false);
-    auto* divider = new QFrame(Panel_ToolBar);
-    divider->setFrameShape(QFrame::VLine);
-    bar->addWidget(B_OK);
-    bar->addWidget(B_Cancela);
-    bar->addWidget(divider);
-    bar->addWidget(B_Localiza);
-    bar->addStretch();
+    const pesquisa::Toolbar toolbar = pesquisa::makeToolbar(this);
+    Panel_ToolBar = toolbar.panel;
+    B_OK = toolbar.B_OK;
+    B_Cancela = toolbar.B_Cancela;
+    B_Localiza = toolbar.B_Localiza;
     layout->addWidget(Panel_ToolBar);
 
     Panel1 = new QWidget(this);
@@ -148,18 +73,10 @@ void TF_PesquisaGlobal5::buildLayout()
     Word_Search->setFixedWidth(196);
     auto* cases = new QVBoxLayout();
     cases->setSpacing(0);
-    const QFont small(QStringLiteral("Tahoma"), 7, QFont::Bold);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    for (QRadioButton* r : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) {
-        r->setFont(small);
-        cases->addWidget(r);
-    }
-    RadioMaiuscula->setChecked(true);
+    cases_ = pesquisa::makeCaseButtons(Panel1, cases);
+    RadioMaiuscula = cases_.RadioMaiuscula;
+    RadioMinuscula = cases_.RadioMinuscula;
+    RadioIdentico = cases_.RadioIdentico;
     search->addWidget(ComboBox1);
     search->addWidget(ComboBox2);
     search->addWidget(Word_Search);
@@ -175,31 +92,13 @@ void TF_PesquisaGlobal5::buildLayout()
     DBGrid1->horizontalHeader()->setFont(titles);
     layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    // The shortcuts are shown in the menus and handled by keyPressEvent and
-    // eventFilter, so a key never runs a command twice.
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar\tF3"));
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK\tEnter"));
-    OK1->setObjectName(QStringLiteral("OK1"));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela\tEsc"));
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar\tEnter"));
-    Localizar1->setObjectName(QStringLiteral("Localizar1"));
-
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::connect(this, &QWidget::customContextMenuRequested, this,
-                [this] { PopupMenu1->popup(QCursor::pos()); });
-    ui::connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-                [this] { PopupMenu1->popup(QCursor::pos()); });
-    ui::connect(Word_Search, &QWidget::customContextMenuRequested, this,
-                [this] { PopupMenu2->popup(QCursor::pos()); });
+    menus_ = pesquisa::makeMenus(this, DBGrid1, Word_Search);
+    PopupMenu1 = menus_.PopupMenu1;
+    Pesquisar1 = menus_.Pesquisar1;
+    OK1 = menus_.OK1;
+    Cancela1 = menus_.Cancela1;
+    PopupMenu2 = menus_.PopupMenu2;
+    Localizar1 = menus_.Localizar1;
 
     ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     ui::connect(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
@@ -216,34 +115,22 @@ void TF_PesquisaGlobal5::buildLayout()
 
 const QStringList& TF_PesquisaGlobal5::operadores()
 {
-    static const QStringList items{
-        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-        QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-        QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
-    };
-    return items;
+    return pesquisa::operadores();
 }
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor)
 {
-    const QString v = valor.trimmed();
-    const QString percent = QStringLiteral("%");
-    if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + literal(percent + v + percent) + QLatin1Char(' ');
-    if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + literal(v + percent) + QLatin1Char(' ');
-    if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + literal(percent + v) + QLatin1Char(' ');
-    return operador + QLatin1Char(' ') + literal(v) + QLatin1Char(' ');
+    return pesquisa::Predicado(operador, valor);
 }
 
 data::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                      pgStyle Style, const QString& OrderField)
 {
     Query.close();
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kWhereMarker, kOrderByMarker};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), pesquisa::whereMarker(),
+                      pesquisa::orderByMarker()};
     if (!OrderField.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quotedName(OrderField.trimmed());
+        lines << QStringLiteral("ORDER BY ") + pesquisa::quotedName(OrderField.trimmed());
     Query.setSql(lines);
     Query.open();
 
@@ -290,19 +177,9 @@ void TF_PesquisaGlobal5::B_CancelaClick()
 
 QString TF_PesquisaGlobal5::condicao() const
 {
-    const QString column = quotedName(ComboBox1->currentText());
-    QString text = Word_Search->text();
-    QString expression = column;
-    if (RadioMaiuscula->isChecked()) {
-        expression = QStringLiteral("Upper(") + column + QLatin1Char(')');
-        text = asciiCase(text, true);
-    } else if (RadioMinuscula->isChecked()) {
-        expression = QStringLiteral("Lower(") + column + QLatin1Char(')');
-        text = asciiCase(text, false);
-    }
     // No operator selected: the operator is missing and the database refuses.
-    const QString predicate = ComboBox2->currentIndex() < 0 ? QString() : Predicado(ComboBox2->currentText(), text);
-    return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicate;
+    const QString op = ComboBox2->currentIndex() < 0 ? QString() : ComboBox2->currentText();
+    return pesquisa::condicao(ComboBox1->currentText(), op, Word_Search->text(), cases_.mode());
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick()
@@ -310,28 +187,12 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     {
         BusyCursor busy;
         QStringList lines = Query.sql();
-        const qsizetype w = lastLineWith(lines, kWhereMarker);
-        const qsizetype o = lastLineWith(lines, kOrderByMarker);
-        if (w < 0 || o < 0)
-            throw data::Error(QStringLiteral("A pesquisa não encontrou as marcas do comando."));
-        if (o > w)
-            lines.erase(lines.begin() + w, lines.begin() + o);
-        lines.insert(w, kWhereMarker);
-        lines.insert(w + 1, condicao());
+        pesquisa::poeCondicao(lines, condicao());
         Query.setSql(lines);
         Query.open();
     }
-    if (Query.isEmpty())
-        return;
-    // At most two rows are read to tell one from several.
-    Query.first();
-    Query.next();
-    if (!Query.eof()) {
-        Query.first();
-        throw data::Abort();
-    }
-    Query.first();
-    B_OKClick();
+    if (pesquisa::umaLinha(Query))
+        B_OKClick();
 }
 
 void TF_PesquisaGlobal5::Localizar1Click()
@@ -344,10 +205,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName)
 {
     BusyCursor busy;
     QStringList lines = Query.sql();
-    const qsizetype o = lastLineWith(lines, kOrderByMarker);
-    if (o >= 0)
-        lines.erase(lines.begin() + o, lines.end());
-    lines << kOrderByMarker << QStringLiteral("ORDER BY ") + quotedName(fieldName);
+    pesquisa::poeOrdem(lines, fieldName);
     Query.setSql(lines);
     Query.open();
 }
@@ -381,31 +239,14 @@ void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 
 void TF_PesquisaGlobal5::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_F3:
-        if (Pesquisar1->isEnabled())
-            Pesquisar1->trigger();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OK1->trigger();
-        return;
-    case Qt::Key_Escape:
-        Cancela1->trigger();
-        return;
-    default:
+    if (!pesquisa::handleKey(menus_, *event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 bool TF_PesquisaGlobal5::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Localizar1->trigger();
-            return true;
-        }
-    }
+    if (watched == Word_Search && event->type() == QEvent::KeyPress &&
+        pesquisa::handleSearchBoxKey(menus_, *static_cast<QKeyEvent*>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }

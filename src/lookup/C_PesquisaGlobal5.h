@@ -39,6 +39,7 @@
 #include "data/DataSource.h"
 #include "data/Query.h"
 #include "data/Value.h"
+#include "PesquisaComum.h"
 
 #include <QDialog>
 #include <QString>
@@ -124,6 +125,8 @@ private:
     QString condicao() const;
 
     bool wordSearch_ = false;
+    pesquisa::CaseButtons cases_;
+    pesquisa::Menus menus_;
 };
 
 // The module-wide instance; created at library start, freed at library exit.

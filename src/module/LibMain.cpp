@@ -1,7 +1,10 @@
 #include "LibMain.h"
 
 #include "errors/U_Erro.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "lancamento_producao.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_ORVEK.h"
@@ -57,7 +60,10 @@ void LibStartup()
     isStarted = true;
     ui::Application::ensureQApplication();
     ui::DeferredUnits::instance().runStartup();
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
     data::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -101,7 +107,10 @@ void Ex_F_LancamentoEstoque(int32_t, int32_t modal)
 
 void LibExit(void)
 {
+    module::freeGlobal(F_PesquisaGlobal);
+    module::freeGlobal(F_PesquisaGlobal2);
     module::freeGlobal(F_PesquisaGlobal5);
+    module::freeGlobal(F_PesquisaGlobal5Report);
     module::freeGlobal(F_Erro);
     module::freeGlobal(DataModule_Library);
     ui::DeferredUnits::instance().runShutdown();

@@ -50,6 +50,18 @@ ToolbarFrame ToolbarFrame::build(QWidget* form, int height)
     return t;
 }
 
+QWidget* ToolbarFrame::stackAboveClientArea(QWidget* form, QWidget* top)
+{
+    auto* clientArea = new QWidget(form);
+    clientArea->setObjectName(QStringLiteral("ClientArea"));
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(clientArea, 1);
+    return clientArea;
+}
+
 QToolButton* ToolbarFrame::addButton(const QString& objectName, const QString& caption, const QString& hint,
                                      bool showHint, bool first)
 {

@@ -24,6 +24,10 @@ struct ToolbarFrame {
 
     static ToolbarFrame build(QWidget* form, int height = 37);
 
+    // Lays the form out as top (the tool bar strip or its panel) above a new
+    // client area, which it returns: where a screen puts its own controls.
+    static QWidget* stackAboveClientArea(QWidget* form, QWidget* top);
+
     // A flat button on ToolBar1 (appended, or put before everything else):
     // caption, hint, and whether the hint shows as a tooltip.
     QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint, bool showHint,
