@@ -1,5 +1,7 @@
 #include "C_PesquisaGlobal.h"
 
+#include "data/AsciiCase.h"
+
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "ui/DBGrid.h"
@@ -18,21 +20,6 @@
 #include <vector>
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
-
-namespace {
-
-// Upper case for the plain letters a-z only, as the pattern is compared
-// with the column upper-cased by the database.
-QString maiusculasAscii(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(char16_t(c.unicode() - 32));
-    return out;
-}
-
-}  // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : TF_PesquisaClassica(QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"),
@@ -74,7 +61,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 
 QString TF_PesquisaGlobal::padrao(const QString& text) const
 {
-    const QString t = maiusculasAscii(text).trimmed();
+    const QString t = data::asciiUpper(text).trimmed();
     const QString percent = QStringLiteral("%");
     if (RadioButton2->isChecked())
         return t + percent;

@@ -1,5 +1,7 @@
 #include "PesquisaComum.h"
 
+#include "data/AsciiCase.h"
+
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "ui/Guard.h"
@@ -18,22 +20,6 @@
 namespace pesquisa {
 
 namespace {
-
-// Upper or lower case for the plain letters only; accented letters stay as
-// typed, as the database's Upper/Lower on the column side may treat them
-// differently.
-QString asciiCase(const QString& text, bool upper)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (upper && u >= u'a' && u <= u'z')
-            c = QChar(char16_t(u - 32));
-        else if (!upper && u >= u'A' && u <= u'Z')
-            c = QChar(char16_t(u + 32));
-    }
-    return out;
-}
 
 qsizetype lastLineWith(const QStringList& lines, const QString& marker)
 {
@@ -125,10 +111,10 @@ QString condicao(const QString& column, const QString& operador, const QString& 
     QString converted = text;
     if (mode == CaseMode::Upper) {
         expression = QStringLiteral("Upper(") + quoted + QLatin1Char(')');
-        converted = asciiCase(text, true);
+        converted = data::asciiUpper(text);
     } else if (mode == CaseMode::Lower) {
         expression = QStringLiteral("Lower(") + quoted + QLatin1Char(')');
-        converted = asciiCase(text, false);
+        converted = data::asciiLower(text);
     }
     const QString predicate = operador.isEmpty() ? QString() : Predicado(operador, converted);
     return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicate;

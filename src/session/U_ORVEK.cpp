@@ -1,5 +1,7 @@
 #include "U_ORVEK.h"
 
+#include "data/AsciiCase.h"
+
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Query.h"
@@ -7,16 +9,6 @@
 #include <limits>
 
 namespace {
-
-// Capitals in the ASCII range only; every other character stays as it is.
-QString asciiUpper(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return text;
-}
 
 // Removes blanks and control characters (every code unit up to U+0020) from
 // both ends.
@@ -44,7 +36,7 @@ QString RazaoSocialEmpresa(double codigoEmpresa)
     q.open();
     if (q.isEmpty())
         return {};
-    return asciiUpper(q.fieldByName(QStringLiteral("NOME")).asString());
+    return data::asciiUpper(q.fieldByName(QStringLiteral("NOME")).asString());
 }
 
 std::optional<QImage> LogotipoEmpresa()
