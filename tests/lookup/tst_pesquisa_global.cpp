@@ -2,6 +2,7 @@
 // WordSearch parameter in its three modes, the toggling title-click ordering
 // with its recovery, GetResults and the ways of closing.
 
+#include "LookupTestSupport.h"
 #include "support/PlantHost.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
@@ -44,17 +45,7 @@ const QString kSample = QStringLiteral("select * from (") + kRows +
 
 void clickTitle(TF_PesquisaGlobal& d, int c)
 {
-    QHeaderView* header = d.DBGrid1->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
-QStringList column(data::Query& q, int c)
-{
-    QStringList out;
-    for (int r = 0; r < q.recordCount(); ++r)
-        out << q.valueAt(r, c).toText();
-    return out;
+    test::clickTitle(d.DBGrid1, c);
 }
 
 }  // namespace
@@ -161,7 +152,7 @@ private Q_SLOTS:
             else
                 QTest::mouseClick(d.B_Pesquisa, Qt::LeftButton);
             QVERIFY(d.isVisible());
-            found = column(d.Query, 1);
+            found = test::columnTexts(d.Query, 1);
             focus = d.focusWidget();
             QCOMPARE(d.Query.sql(), QStringList(kSample.split(QLatin1Char('\n'))));
         });
@@ -176,7 +167,7 @@ private Q_SLOTS:
         run(kSample, 2, true, [](TF_PesquisaGlobal& d) {
             d.Word_Search->setText(QStringLiteral("A"));
             QTest::keyClick(d.Word_Search, Qt::Key_Return);
-            QCOMPARE(column(d.Query, 1), (QStringList{"5", "6"}));
+            QCOMPARE(test::columnTexts(d.Query, 1), (QStringList{"5", "6"}));
         });
         run(kSample, 2, true, [](TF_PesquisaGlobal& d) {
             QVERIFY(d.Word_Search->text().isEmpty());
@@ -222,27 +213,27 @@ private Q_SLOTS:
             d.Word_Search->setText(QStringLiteral("linha"));
             QTest::mouseClick(d.B_Pesquisa, Qt::LeftButton);
             clickTitle(d, 1);
-            QCOMPARE(column(d.Query, 1), (QStringList{"5", "6"}));
+            QCOMPARE(test::columnTexts(d.Query, 1), (QStringList{"5", "6"}));
             QVERIFY(d.Query.sql().constFirst().endsWith(QStringLiteral(" order by \"Código\" ASC /* ORDER ASC */")));
             clickTitle(d, 1);
-            QCOMPARE(column(d.Query, 1), (QStringList{"6", "5"}));
+            QCOMPARE(test::columnTexts(d.Query, 1), (QStringList{"6", "5"}));
             QVERIFY(d.Query.sql().constFirst().endsWith(QStringLiteral(" order by \"Código\" DESC /* ORDER DESC */")));
             clickTitle(d, 1);
-            QCOMPARE(column(d.Query, 1), (QStringList{"5", "6"}));
+            QCOMPARE(test::columnTexts(d.Query, 1), (QStringList{"5", "6"}));
             QCOMPARE(d.Query.sql().size(), 1);
             QCOMPARE(d.Query.sql().constFirst().count(QStringLiteral("order by")), 1);
             QCOMPARE(d.Query.sql().constFirst().count(QStringLiteral("where")), 1);
             // Another title starts ascending; the parameter still holds its value.
             clickTitle(d, 0);
-            QCOMPARE(column(d.Query, 0), (QStringList{"LinhaXA", "Linha_A"}));
+            QCOMPARE(test::columnTexts(d.Query, 0), (QStringList{"LinhaXA", "Linha_A"}));
             QCOMPARE(d.Query.paramByName(QStringLiteral("WordSearch")).asString(), QStringLiteral("%LINHA%"));
             // A search after the ordering keeps it.
             d.RadioButton2->setChecked(true);
             d.Word_Search->setText(QStringLiteral("5"));
             QTest::mouseClick(d.B_Pesquisa, Qt::LeftButton);
-            QCOMPARE(column(d.Query, 0), (QStringList{"50% Magro", "500 Gramas"}));
+            QCOMPARE(test::columnTexts(d.Query, 0), (QStringList{"50% Magro", "500 Gramas"}));
             clickTitle(d, 0);
-            QCOMPARE(column(d.Query, 0), (QStringList{"500 Gramas", "50% Magro"}));
+            QCOMPARE(test::columnTexts(d.Query, 0), (QStringList{"500 Gramas", "50% Magro"}));
         });
         QVERIFY(!QApplication::overrideCursor());
     }

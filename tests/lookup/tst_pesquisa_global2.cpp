@@ -2,6 +2,7 @@
 // that never confirms by itself, the ROWID column shown and offered, the
 // ascending title click, a refused search and the ways of closing.
 
+#include "LookupTestSupport.h"
 #include "support/PlantHost.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "module/LibMain.h"
@@ -43,28 +44,12 @@ const QString kProducts = QStringLiteral(
 
 void typeAndSearch(TF_PesquisaGlobal2& d, const QString& text, const QString& how = QStringLiteral("enter"))
 {
-    d.Word_Search->setText(text);
-    if (how == QLatin1String("enter"))
-        QTest::keyClick(d.Word_Search, Qt::Key_Return);
-    else if (how == QLatin1String("f3"))
-        QTest::keyClick(d.Word_Search, Qt::Key_F3);
-    else
-        QTest::mouseClick(d.B_Pesquisa, Qt::LeftButton);
+    test::typeAndSearch(d.Word_Search, d.B_Pesquisa, text, how);
 }
 
 void clickTitle(TF_PesquisaGlobal2& d, int c)
 {
-    QHeaderView* header = d.DBGrid1->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
-QStringList column(data::Query& q, int c)
-{
-    QStringList out;
-    for (int r = 0; r < q.recordCount(); ++r)
-        out << q.valueAt(r, c).toText();
-    return out;
+    test::clickTitle(d.DBGrid1, c);
 }
 
 }  // namespace
@@ -175,7 +160,7 @@ private Q_SLOTS:
                 ->setChecked(true);
             typeAndSearch(d, text, how);
             open = d.isVisible();
-            found = column(d.Query, 1);
+            found = test::columnTexts(d.Query, 1);
             QCOMPARE(d.Query.recNo(), found.isEmpty() ? -1 : 0);
         });
         QVERIFY(open);
@@ -210,13 +195,13 @@ private Q_SLOTS:
             clickTitle(d, 1);
             clickTitle(d, 1);   // always ascending
             QCOMPARE(d.Query.recordCount(), found);
-            QStringList codes = column(d.Query, 1);
+            QStringList codes = test::columnTexts(d.Query, 1);
             QStringList sorted = codes;
             std::sort(sorted.begin(), sorted.end());
             QCOMPARE(codes, sorted);
             QCOMPARE(d.Query.sql().last(), QStringLiteral("ORDER BY \"Código\""));
             typeAndSearch(d, QStringLiteral("bovin"));
-            codes = column(d.Query, 1);
+            codes = test::columnTexts(d.Query, 1);
             QVERIFY(codes.size() > 2);
             sorted = codes;
             std::sort(sorted.begin(), sorted.end());
@@ -237,7 +222,7 @@ private Q_SLOTS:
             stillOpen = d.isVisible();
             d.ComboBox1->setCurrentIndex(0);
             typeAndSearch(d, QStringLiteral("Linha"));
-            QCOMPARE(column(d.Query, 0), (QStringList{"Linha_A", "LinhaXA"}));
+            QCOMPARE(test::columnTexts(d.Query, 0), (QStringList{"Linha_A", "LinhaXA"}));
         });
         QVERIFY(stillOpen);
         errors.clear();

@@ -3,6 +3,7 @@
 // ordering, the hidden ROWID column, the ways of closing, what is kept
 // between uses, and the lookups of the stock-entry screens.
 
+#include "LookupTestSupport.h"
 #include "support/PlantHost.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "module/LibMain.h"
@@ -52,32 +53,14 @@ QRadioButton* caseButton(TF_PesquisaGlobal5& d, const QString& mode)
     return d.RadioIdentico;
 }
 
-// Types text and starts the search the way a user would.
 void typeAndSearch(TF_PesquisaGlobal5& d, const QString& text, const QString& how = QStringLiteral("enter"))
 {
-    d.Word_Search->setText(text);
-    if (how == QLatin1String("enter"))
-        QTest::keyClick(d.Word_Search, Qt::Key_Return);
-    else if (how == QLatin1String("f3"))
-        QTest::keyClick(d.Word_Search, Qt::Key_F3);
-    else
-        QTest::mouseClick(d.B_Localiza, Qt::LeftButton);
+    test::typeAndSearch(d.Word_Search, d.B_Localiza, text, how);
 }
 
-// Clicks the title of a grid column as the user does.
 void clickTitle(TF_PesquisaGlobal5& d, int c)
 {
-    QHeaderView* header = d.DBGrid1->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
-QStringList column(data::Query& q, int c)
-{
-    QStringList out;
-    for (int r = 0; r < q.recordCount(); ++r)
-        out << q.valueAt(r, c).toText();
-    return out;
+    test::clickTitle(d.DBGrid1, c);
 }
 
 }  // namespace
@@ -251,23 +234,23 @@ private Q_SLOTS:
             QVERIFY(found > 2);
             clickTitle(d, 1);
             QCOMPARE(d.Query.recordCount(), found);
-            QStringList codes = column(d.Query, 1);
+            QStringList codes = test::columnTexts(d.Query, 1);
             QStringList sorted = codes;
             std::sort(sorted.begin(), sorted.end());
             QCOMPARE(codes, sorted);
             QCOMPARE(d.Query.sql().last(), QStringLiteral("ORDER BY \"Código\""));
             // Clicking the same title again gives the same (ascending) order.
             clickTitle(d, 1);
-            QCOMPARE(column(d.Query, 1), codes);
+            QCOMPARE(test::columnTexts(d.Query, 1), codes);
             // A new search keeps the ordering and replaces the condition.
             typeAndSearch(d, QStringLiteral("bovin"));
-            codes = column(d.Query, 1);
+            codes = test::columnTexts(d.Query, 1);
             QVERIFY(codes.size() > 2);
             sorted = codes;
             std::sort(sorted.begin(), sorted.end());
             QCOMPARE(codes, sorted);
             QCOMPARE(d.Query.sql().count(QStringLiteral("/* Clausula WHERE */")), 1);
-            for (const QString& name : column(d.Query, 0))
+            for (const QString& name : test::columnTexts(d.Query, 0))
                 QVERIFY(name.toUpper().contains(QStringLiteral("BOVIN")));
         });
     }
@@ -279,7 +262,7 @@ private Q_SLOTS:
             QCOMPARE(d.Query.sql(),
                      (QStringList{"SELECT * FROM (", reversed, ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
                                   "ORDER BY \"Código\""}));
-            QCOMPARE(column(d.Query, 1), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+            QCOMPARE(test::columnTexts(d.Query, 1), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
             QTest::keyClick(d.DBGrid1, Qt::Key_Down);
             QTest::keyClick(d.DBGrid1, Qt::Key_Return);
         });
@@ -302,7 +285,7 @@ private Q_SLOTS:
             d.ComboBox1->setCurrentIndex(0);
             d.ComboBox2->setCurrentIndex(0);
             typeAndSearch(d, QStringLiteral("Linha"));
-            QCOMPARE(column(d.Query, 0), (QStringList{"Linha_A", "LinhaXA"}));
+            QCOMPARE(test::columnTexts(d.Query, 0), (QStringList{"Linha_A", "LinhaXA"}));
             errors.clear();
             // Confirming an empty grid gives nothing back.
             typeAndSearch(d, QStringLiteral("ZZZ"));
