@@ -1,8 +1,11 @@
 #include "HeadlessTour.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 HeadlessTour::HeadlessTour(const QString& folder) : folder_(folder)
@@ -12,15 +15,35 @@ HeadlessTour::HeadlessTour(const QString& folder) : folder_(folder)
     connect(&timer_, &QTimer::timeout, this, &HeadlessTour::look);
 }
 
-void HeadlessTour::watch(const QString& step)
+void HeadlessTour::start()
 {
-    step_ = step;
     timer_.start();
 }
 
 void HeadlessTour::stop()
 {
     timer_.stop();
+}
+
+void HeadlessTour::photograph(QWidget* window, const QString& what)
+{
+    const QString name = QStringLiteral("%1-%2-%3.png")
+                             .arg(++count_, 2, 10, QLatin1Char('0'))
+                             .arg(what, window->objectName().isEmpty() ? QStringLiteral("janela") : window->objectName());
+    const QString path = QDir(folder_).absoluteFilePath(name);
+    if (window->grab().save(path))
+        pictures_ << path;
+}
+
+void HeadlessTour::click(QWidget* window, const QString& button)
+{
+    QPointer<QAbstractButton> target = window->findChild<QAbstractButton*>(button);
+    // Later, from the event loop: the click may open a modal window, and the
+    // tour must be free to look at it.
+    QTimer::singleShot(0, this, [target] {
+        if (target)
+            target->click();
+    });
 }
 
 void HeadlessTour::look()
@@ -33,14 +56,86 @@ void HeadlessTour::look()
     }
     if (!window)
         return;
-    const QString name = QStringLiteral("%1-%2-%3.png")
-                             .arg(++count_, 2, 10, QLatin1Char('0'))
-                             .arg(step_, window->objectName().isEmpty() ? QStringLiteral("janela") : window->objectName());
-    const QString path = QDir(folder_).absoluteFilePath(name);
-    if (window->grab().save(path))
-        pictures_ << path;
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        photograph(box, QStringLiteral("mensagem"));
+        // A question is answered No: the tour never writes anything.
+        if (QAbstractButton* no = box->button(QMessageBox::No))
+            no->click();
+        else
+            box->reject();
+        return;
+    }
+    if (window->objectName() == QLatin1String("F_LancamentoEstoque")) {
+        onScreen(window);
+        return;
+    }
+    if (window->objectName() == QLatin1String("F_LancamentoEstoqueDetalhe")) {
+        onEditor(window);
+        return;
+    }
+    photograph(window, QStringLiteral("janela"));
     if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->reject();
     else
         window->close();
+}
+
+void HeadlessTour::waitFor(Stage next)
+{
+    if (++waited_ > 20) {
+        waited_ = 0;
+        stage_ = next;
+    }
+}
+
+void HeadlessTour::onScreen(QWidget* screen)
+{
+    switch (stage_) {
+    case Stage::Opened:
+        photograph(screen, QStringLiteral("aberta"));
+        click(screen, QStringLiteral("B_Localiza"));
+        stage_ = Stage::Listed;
+        break;
+    case Stage::Listed:
+        photograph(screen, QStringLiteral("lista"));
+        click(screen, QStringLiteral("B_Novo"));
+        stage_ = Stage::NewAsked;
+        break;
+    case Stage::NewAsked:
+        waitFor(Stage::NewDone);
+        break;
+    case Stage::NewDone: {
+        auto* altera = screen->findChild<QAbstractButton*>(QStringLiteral("B_Altera"));
+        if (altera && altera->isEnabled()) {
+            click(screen, QStringLiteral("B_Altera"));
+            stage_ = Stage::ChangeAsked;
+        } else {
+            stage_ = Stage::ChangeDone;
+        }
+        break;
+    }
+    case Stage::ChangeAsked:
+        waitFor(Stage::ChangeDone);
+        break;
+    case Stage::ChangeDone:
+        photograph(screen, QStringLiteral("final"));
+        click(screen, QStringLiteral("B_Sair"));
+        stage_ = Stage::Finished;
+        break;
+    case Stage::Finished:
+        break;
+    }
+}
+
+void HeadlessTour::onEditor(QWidget* editor)
+{
+    waited_ = 0;
+    if (stage_ == Stage::NewAsked) {
+        photograph(editor, QStringLiteral("novo"));
+        stage_ = Stage::NewDone;
+    } else if (stage_ == Stage::ChangeAsked) {
+        photograph(editor, QStringLiteral("alteracao"));
+        stage_ = Stage::ChangeDone;
+    }
+    click(editor, QStringLiteral("B_Sair"));
 }

@@ -31,6 +31,8 @@ HostOptions HostOptions::parse(const QStringList& arguments, const QString& prog
             value(o.language);
         else if (a == QLatin1String("--non-modal"))
             o.modal = false;
+        else if (a == QLatin1String("--tour"))
+            o.tour = true;
         else if (a == QLatin1String("--screenshots"))
             value(o.screenshots);
         else if (a == QLatin1String("--module"))
@@ -58,6 +60,7 @@ QString HostOptions::usage()
         "  --non-modal         open the screen without waiting for it\n"
         "  --screenshots DIR   where the headless tour writes PNG files\n"
         "                      (default out/screenshots; used without a display)\n"
+        "  --tour              take the scripted tour even with a display\n"
         "  --module FILE       the module library (default beside this program)\n"
         "  --help              this text\n");
 }

@@ -11,6 +11,7 @@ struct HostOptions {
     QString company = QStringLiteral("1");
     QString language = QStringLiteral("1");
     bool modal = true;
+    bool tour = false;         // the scripted tour even with a display
     QString screenshots;       // where the headless tour writes its pictures
     QString module;            // the module's shared library
     bool help = false;

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <memory>
 
@@ -68,6 +70,21 @@ void writeSessionRows(dbengine_db* db, const QList<QPair<QString, QString>>& par
     }
 }
 
+// A screen opened without waiting: the host's own message loop runs until
+// the user has closed every window of the module.
+void runWhileScreensOpen(QApplication& app)
+{
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [&app] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().startsWith(QLatin1String("F_")))
+                return;
+        app.quit();
+    });
+    watch.start(200);
+    app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -110,7 +127,7 @@ int main(int argc, char** argv)
 
         ModuleLibrary module(options.module);
         std::unique_ptr<HeadlessTour> tour;
-        if (offscreen)
+        if (offscreen || options.tour)
             tour = std::make_unique<HeadlessTour>(options.screenshots);
 
         module.DBSync(0, connection.db, 0);
@@ -118,10 +135,10 @@ int main(int argc, char** argv)
                 .arg(options.postgres.isEmpty() ? options.database : QStringLiteral("PostgreSQL"), options.user));
         try {
             if (tour)
-                tour->watch(QStringLiteral("lancamento"));
+                tour->start();
             module.Ex_F_LancamentoEstoque(0, options.modal ? 1 : 0);
-            if (!options.modal && !offscreen)
-                app.exec();
+            if (!options.modal)
+                runWhileScreensOpen(app);
         } catch (const std::exception& e) {
             complain(messageOf(e));
         }

@@ -246,6 +246,7 @@ void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Reto
         throw;
     }
     MainTable->commitUpdates();
+    committed(true);
 }
 
 void TF_DetailGrid5::Novo()
@@ -275,6 +276,13 @@ void TF_DetailGrid5::Grava()
         throw;
     }
     MainTable->commitUpdates();
+    committed(false);
+}
+
+void TF_DetailGrid5::committed(bool isDelete)
+{
+    if (OnCommitted)
+        ui::guard([&] { OnCommitted(isDelete); });
 }
 
 void TF_DetailGrid5::Cancela()

@@ -22,7 +22,9 @@
 // gives its data edits exit handlers (validations; the base runs the focused
 // one's once before every save), may set its own show handler (onShow; it
 // must run FormShow first and cope with running again after every New), and
-// may replace OnCommit.
+// may replace OnCommit. OnCommitted runs once a save or delete has been
+// committed (reported through ui::guard: the change stays saved whatever it
+// does), for work that must see the stored change.
 
 #include "data/Query.h"
 #include "ui/ToolbarFrame.h"
@@ -117,6 +119,7 @@ public:
     QPointer<QWidget> FirstTabField;
     std::function<void(bool isDelete)> OnCommit;
     std::function<void()> OnCancel;
+    std::function<void(bool isDelete)> OnCommitted;
     // The form's show handler; FormShow unless a descendant sets another.
     std::function<void()> onShow;
     bool NO_Insert = false;
@@ -133,6 +136,7 @@ private:
     void readPermissions();
     void restoreLockedStates();
     void lockControls();
+    void committed(bool isDelete);
     // The close question; false when the dialog must stay open.
     bool FormClose();
 

@@ -8,6 +8,7 @@
 #include "lancamento_producao.h"
 #include "session/U_Datamodule_Library.h"
 #include "session/U_ORVEK.h"
+#include "stock_entry/U_LancamentoEstoque.h"
 #include "data/Errors.h"
 #include "data/FormatSettings.h"
 #include "ui/Application.h"
@@ -15,6 +16,7 @@
 #include "ui/Translation.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace module {
 
@@ -93,16 +95,24 @@ void DBSync(int32_t, const void* handle, int32_t)
 void Ex_F_LancamentoEstoque(int32_t, int32_t modal)
 {
     module::LibStartup();
-    // The screen itself is not part of this build yet: everything around it
-    // runs, and the host is told plainly instead of being shown a fake screen.
+    ui::Application& app = ui::Application::instance();
+    app.createMainWindow();
+    TF_LancamentoEstoque* screen = app.createForm<TF_LancamentoEstoque>(app.mainWindow());
+    F_LancamentoEstoque = screen;
     const data::DateTime server = DataHoraServidor();
     const data::DateTime local = ui::clock().now();
-    if ((modal & 0xff) != 0 && !module::clocksAgree(server.days(), local.days())) {
+    if ((modal & 0xff) == 0) {
+        screen->show();
+        return;
+    }
+    // A modal screen is freed when this call ends, whatever happens.
+    const std::unique_ptr<TF_LancamentoEstoque> owned(screen);
+    if (!module::clocksAgree(server.days(), local.days())) {
         ui::messages().warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                                QStringLiteral("Aviso"));
         return;
     }
-    throw data::Error(QStringLiteral("A tela \"Lançamento Manual de Produção\" ainda não faz parte desta versão do módulo."));
+    screen->exec();
 }
 
 void LibExit(void)

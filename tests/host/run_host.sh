@@ -15,9 +15,17 @@ case "$mode" in
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$host" --screenshots "$work/shots" >"$work/out.txt" 2>&1 ;;
   xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
-    env -u QT_QPA_PLATFORM xvfb-run -a "$host" >"$work/out.txt" 2>&1 ;;
+    env -u QT_QPA_PLATFORM xvfb-run -a "$host" --tour --screenshots "$work/shots" >"$work/out.txt" 2>&1 ;;
 esac
 cat "$work/out.txt"
+# The tour listed the demo entries and opened the editor on a new entry and
+# on an existing one; every picture is a real PNG.
+for what in aberta-F_LancamentoEstoque lista-F_LancamentoEstoque novo-F_LancamentoEstoqueDetalhe \
+            alteracao-F_LancamentoEstoqueDetalhe; do
+  picture=$(ls "$work"/shots/*-"$what".png)
+  grep -q "Captura de tela: $picture" "$work/out.txt"
+  test "$(head -c 4 "$picture" | tail -c 3)" = PNG
+done
 grep -q "Criando a planta de demonstração" "$work/out.txt"
 grep -q "Módulo anexado à conexão" "$work/out.txt"
 test -s "$work/out/demo/plant.db"

@@ -8,11 +8,14 @@
 #include "module/LibMain.h"
 #include "module/lancamento_producao.h"
 #include "session/U_Datamodule_Library.h"
+#include "stock_entry/U_LancamentoEstoque.h"
+#include "support/ModalHelper.h"
 #include "support/MessageRecorder.h"
 #include "support/PlantHost.h"
 #include "ui/Application.h"
 #include "ui/Translation.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -164,21 +167,44 @@ private Q_SLOTS:
         DBSync(0, host->handle, 0);
         const data::DateTime local = host->serverClock.addDays(-serverAheadSeconds / 86400.0);
         ui::setClock(std::make_unique<test::FixedClock>(local));
-        bool reachedTheScreen = false;
-        try {
-            Ex_F_LancamentoEstoque(0, modal);
-        } catch (const data::Error& e) {
-            // The screen is not part of this build: the host is told so.
-            QVERIFY2(e.message().contains("Lançamento Manual de Produção"), qPrintable(e.message()));
-            reachedTheScreen = true;
+        // A modal screen that opens is closed by the user at once.
+        bool openedModally = false;
+        auto watcher = test::whenModal([&](QWidget* dialog) {
+            openedModally = dialog->objectName() == QLatin1String("F_LancamentoEstoque");
+            dialog->close();
+        }, 2000);
+        Ex_F_LancamentoEstoque(0, modal);
+        if (modal & 0xff) {
+            QCOMPARE(openedModally, !warned);
+            // The modal screen is freed when the call ends, shown or not.
+            QVERIFY(F_LancamentoEstoque.isNull());
+        } else {
+            QVERIFY(!openedModally);
+            QVERIFY(F_LancamentoEstoque && F_LancamentoEstoque->isVisible());
         }
-        QCOMPARE(reachedTheScreen, !warned);
         if (warned) {
             QCOMPARE(messages->texts(), QStringList{"Data/hora do servidor é muito diferente do computador local."});
             QCOMPARE(messages->shown.front().icon, ui::Icon::Warning);
         } else {
             QVERIFY(messages->shown.isEmpty());
         }
+    }
+
+    void nonModalTwiceOpensTwoScreens()
+    {
+        DBSync(0, host->handle, 0);
+        Ex_F_LancamentoEstoque(0, 0);
+        QPointer<TF_LancamentoEstoque> first = F_LancamentoEstoque.data();
+        Ex_F_LancamentoEstoque(0, 0);
+        QVERIFY(first);
+        QVERIFY(F_LancamentoEstoque);
+        QVERIFY(F_LancamentoEstoque != first);
+        QVERIFY(first->isVisible() && F_LancamentoEstoque->isVisible());
+        QCOMPARE(F_LancamentoEstoque->windowTitle(), QString("Lançamento Manual de Produção"));
+        // Both stay with the application object until it goes.
+        ui::Application::destroy();
+        QVERIFY(!first);
+        QVERIFY(!F_LancamentoEstoque);
     }
 
     void serverClockUnreadableReachesTheHost()
