@@ -5,6 +5,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "session/U_ORVEK.h"
+#include "ui/ActiveWindow.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLabel.h"
 #include "ui/ExitEdit.h"
@@ -86,6 +87,8 @@ TF_LancamentoEstoque::TF_LancamentoEstoque(QWidget* parent) : TF_EntryGrid5(pare
     ui::ToolbarFrame::setVisible(ToolBar1, B_Print, false);
     Filtro1->setVisible(false);
     Imprime1->setVisible(false);
+    for (QToolButton* button : {B_Novo, B_Localiza})
+        button->setToolTip(button->statusTip());
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
     Localiza1 = new QAction(QStringLiteral("&Localiza"), this);
     Localiza1->setObjectName(QStringLiteral("Localiza1"));
@@ -477,6 +480,7 @@ void TF_LancamentoEstoque::B_ExcluiClick()
 void TF_LancamentoEstoque::bPsqProdutoClick()
 {
     edtCodProduto->setFocus(Qt::OtherFocusReason);
+    const ui::KeepActiveWindow keep;
     const data::Value escolhido =
         F_PesquisaGlobal5->Open(QStringList{QStringLiteral("/*PRG #8258*/"),
                                             QStringLiteral("SELECT P.DESCRICAO \"Produto\","),
@@ -503,6 +507,7 @@ void TF_LancamentoEstoque::bPsqAlmoxarifadoClick()
                                  QStringLiteral(" WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1")}
                          .join(QLatin1Char('\n'));
     parametros.ResultField = 2;
+    const ui::KeepActiveWindow keep;
     const std::optional<QStringList> escolhidos = F_PesquisaGlobal5Report->Open();
     if (!escolhidos || escolhidos->isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "data/Errors.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "session/U_ORVEK.h"
+#include "ui/ActiveWindow.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
 #include "ui/DBLabel.h"
@@ -393,6 +394,7 @@ void TF_LancamentoEstoqueDetalhe::DBEditTotalExit()
 data::Value TF_LancamentoEstoqueDetalhe::pesquisa(ui::DBEdit* box, const QStringList& sql)
 {
     box->setFocus(Qt::OtherFocusReason);
+    const ui::KeepActiveWindow keep;
     return F_PesquisaGlobal5->Open(sql.join(QLatin1Char('\n')), 2, 1, 1, pgWordSearch, QString());
 }
 

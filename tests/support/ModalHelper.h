@@ -34,14 +34,20 @@ private:
     QPointer<QTimer> timer_;
 };
 
-[[nodiscard]] inline ModalWatcher whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000)
+// ignore: a modal widget already up (an editor that opens lookups) that the
+// interaction is not meant for.
+[[nodiscard]] inline ModalWatcher whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000,
+                                            QWidget* ignore = nullptr)
 {
     auto* timer = new QTimer();
     timer->setInterval(10);
     auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), elapsed, timeoutMs] {
+    QPointer<QWidget> ignored(ignore);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), elapsed, timeoutMs, ignored, ignore] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (modal && ignore && modal == ignored.data())
+            modal = nullptr;
         if (!modal && elapsed->elapsed() <= timeoutMs)
             return;
         timer->stop();
