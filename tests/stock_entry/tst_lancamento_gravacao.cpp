@@ -316,7 +316,8 @@ private Q_SLOTS:
             plant->entry(entry);
         }
         TF_LancamentoEstoque& s = plant->openScreen();
-        StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
+        StockEntryPlant::localiza(s, QStringLiteral("2003"), QStringLiteral("1"));
+        QCOMPARE(s.Q_Saldo.fieldByName("SALDO_ATUAL_KG").asFloat(), 20.0);
         QVERIFY(s.MainTable.locate("SEQUENCIAL_MATERIAL", 21));
         plant->messages->answers = {ui::Answer::No};
         s.B_Exclui->click();
@@ -330,6 +331,8 @@ private Q_SLOTS:
         QCOMPARE(s.MainTable.recordCount(), 1);
         QCOMPARE(field(s.MainTable, "SEQUENCIAL_MATERIAL"), QString("20"));
         QVERIFY(plant->errors.isEmpty());
+        // The balance box no longer counts the deleted entry.
+        QCOMPARE(s.Q_Saldo.fieldByName("SALDO_ATUAL_KG").asFloat(), 10.0);
     }
 
     void rights_data()
