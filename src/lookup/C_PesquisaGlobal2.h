@@ -13,7 +13,8 @@
 //   - the search button B_Pesquisa is always enabled.
 // Search, Predicado, case modes and the ascending title-click ordering are
 // those of TF_PesquisaGlobal5 (PesquisaComum.h); a search or title click that
-// the database refuses is reported and leaves the grid empty. Kept between uses: the search text, the case mode, size and place.
+// the database refuses is reported and leaves the grid empty. Kept between
+// uses: the search text, the case mode, the window's size and place.
 
 #include "C_PesquisaGlobal5.h"   // pgStyle
 #include "C_PesquisaGlobalComum.h"
@@ -54,6 +55,7 @@ protected:
 
 private:
     bool wordSearch_ = false;
+    pesquisa::SearchControls search_;
 };
 
 // The module-wide instance; created at library start, freed at library exit.

@@ -109,24 +109,18 @@ public:
     void B_OKClick();
     void B_CancelaClick();
     void B_LocalizaClick();
-    void Localizar1Click();
     void DBGrid1TitleClick(const QString& fieldName);
     void Word_SearchChange();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
     void QueryAfterOpen();
-    void FormShow();
-    QString condicao() const;
 
     bool wordSearch_ = false;
-    pesquisa::CaseButtons cases_;
-    pesquisa::Menus menus_;
+    pesquisa::SearchControls search_;
 };
 
 // The module-wide instance; created at library start, freed at library exit.

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
@@ -39,12 +38,9 @@ QToolButton* glyphButton(const QString& name, const QString& tip, QStyle::Standa
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    Query.setDatabaseName(QStringLiteral("Data_Base"));
     // Marks live in the loaded rows only: cached changes with no statements
     // to write them back, and never applied.
     Query.setCachedUpdates(true);
-    DataSource1.setDataSet(&Query);
     buildLayout();
     LimpaParametros();
 }
@@ -56,43 +52,17 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
 
 void TF_PesquisaGlobal5Report::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    QVBoxLayout* layout = pesquisa::makeFrame(this, QStringLiteral("F_PesquisaGlobal5Report"), Query, DataSource1);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     resize(526, 380);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    const pesquisa::Toolbar toolbar = pesquisa::makeToolbar(this);
-    Panel_ToolBar = toolbar.panel;
-    B_OK = toolbar.B_OK;
-    B_Cancela = toolbar.B_Cancela;
-    B_Localiza = toolbar.B_Localiza;
+    const pesquisa::Commands commands{[this] { B_LocalizaClick(); }, [this] { B_OKClick(); },
+                                      [this] { B_CancelaClick(); }};
+    pesquisa::expoe(*this, pesquisa::makeToolbar(this, 65, pesquisa::ComLocalizar::Sim, commands));
     layout->addWidget(Panel_ToolBar);
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(57);
-    auto* panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(4, 2, 4, 2);
-    auto* left = new QVBoxLayout();
-    left->setSpacing(2);
-    auto* search = new QHBoxLayout();
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
-    ComboBox2->addItems(pesquisa::operadores());
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setFixedWidth(196);
-    search->addWidget(ComboBox1);
-    search->addWidget(ComboBox2);
-    search->addWidget(Word_Search);
-    search->addStretch();
+    const pesquisa::SearchPanel panel = pesquisa::makeSearchPanel(this, 57);
+    pesquisa::expoe(*this, panel);
+    search_ = panel;
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto* ativo = new QHBoxLayout(pnlAtivo);
@@ -105,16 +75,7 @@ void TF_PesquisaGlobal5Report::buildLayout()
     ativo->addWidget(chkAtivos);
     ativo->addWidget(chkInativos);
     ativo->addStretch();
-    left->addLayout(search);
-    left->addWidget(pnlAtivo);
-    auto* cases = new QVBoxLayout();
-    cases->setSpacing(0);
-    cases_ = pesquisa::makeCaseButtons(Panel1, cases);
-    RadioMaiuscula = cases_.RadioMaiuscula;
-    RadioMinuscula = cases_.RadioMinuscula;
-    RadioIdentico = cases_.RadioIdentico;
-    panel->addLayout(left, 1);
-    panel->addLayout(cases);
+    panel.rows->addWidget(pnlAtivo);
     layout->addWidget(Panel1);
 
     cxGrid1DBTableView1 = new ui::GridTableView(QStringLiteral("cxGrid1DBTableView1"), this);
@@ -155,21 +116,8 @@ void TF_PesquisaGlobal5Report::buildLayout()
     marks->addStretch();
     layout->addWidget(pnlMultiplasSelecao);
 
-    menus_ = pesquisa::makeMenus(this, cxGrid1DBTableView1, Word_Search);
-    PopupMenu1 = menus_.PopupMenu1;
-    Pesquisar1 = menus_.Pesquisar1;
-    OK1 = menus_.OK1;
-    Cancela1 = menus_.Cancela1;
-    PopupMenu2 = menus_.PopupMenu2;
-    Localizar1 = menus_.Localizar1;
+    pesquisa::expoe(*this, pesquisa::makeMenus(this, cxGrid1DBTableView1, Word_Search, commands));
 
-    ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
-    ui::connect(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
-    ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
-    ui::connect(Pesquisar1, &QAction::triggered, this, [this] { B_LocalizaClick(); });
-    ui::connect(OK1, &QAction::triggered, this, [this] { B_OKClick(); });
-    ui::connect(Cancela1, &QAction::triggered, this, [this] { B_CancelaClick(); });
-    ui::connect(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(); });
     // clicked, not toggled: FormShow resets the boxes without searching.
     ui::connect(chkAtivos, &QCheckBox::clicked, this, [this] { B_LocalizaClick(); });
     ui::connect(chkInativos, &QCheckBox::clicked, this, [this] { B_LocalizaClick(); });
@@ -178,7 +126,6 @@ void TF_PesquisaGlobal5Report::buildLayout()
     ui::connect(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(); });
     ui::connect(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(); });
     ui::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
-    Word_Search->installEventFilter(this);
 }
 
 void TF_PesquisaGlobal5Report::LimpaParametros()
@@ -188,9 +135,8 @@ void TF_PesquisaGlobal5Report::LimpaParametros()
 
 void TF_PesquisaGlobal5Report::MontaConsulta()
 {
-    Query.close();
-    consulta_ = QStringList{QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-                            pesquisa::whereMarker(), pesquisa::orderByMarker()};
+    consulta_ =
+        pesquisa::consulta(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "));
     Query.setSql(consulta_);
     Query.open();
 }
@@ -252,12 +198,11 @@ void TF_PesquisaGlobal5Report::prepara()
     Panel1->setVisible(true);
     Pesquisar1->setEnabled(true);
 
-    ComboBox1->clear();
+    pesquisa::listaColunas(ComboBox1, Query);
     int ativoEntry = -1;
     int selEntry = -1;
     for (int i = 0; i < Query.fieldCount(); ++i) {
         const QString name = Query.field(i).name();
-        ComboBox1->addItem(name);
         if (ativo && name.toUpper() == p.nomeCampoAtivo)
             ativoEntry = i;
         if (multi_ && name.toUpper() == kSel)
@@ -291,10 +236,8 @@ void TF_PesquisaGlobal5Report::prepara()
     if (selEntry >= 0)
         ComboBox1->removeItem(selEntry);
 
-    const int field = p.DefaultField.toInt();
-    ComboBox1->setCurrentIndex(field >= 1 && field <= ComboBox1->count() ? field - 1 : -1);
-    const int op = p.DefaultOperator.toInt();
-    ComboBox2->setCurrentIndex(op >= 1 && op <= ComboBox2->count() ? op - 1 : -1);
+    pesquisa::selecionaPosicao(ComboBox1, p.DefaultField.toInt());
+    pesquisa::selecionaPosicao(ComboBox2, p.DefaultOperator.toInt());
 }
 
 QStringList TF_PesquisaGlobal5Report::resultado(int resultColumn)
@@ -337,41 +280,25 @@ void TF_PesquisaGlobal5Report::B_CancelaClick()
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick()
 {
-    const TParametrosPesquisa& p = parametrosPesquisa;
     const bool ativo = !pnlAtivo->isHidden();
     if (ativo && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         ui::messages().information(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                                    windowTitle());
         return;
     }
-    {
-        pesquisa::BusyCursor busy;
-        QStringList lines = consulta_;
-        const QString op = ComboBox2->currentIndex() < 0 ? QString() : ComboBox2->currentText();
-        pesquisa::poeCondicao(lines, pesquisa::condicao(ComboBox1->currentText(), op, Word_Search->text(),
-                                                        cases_.mode()));
-        if (ativo) {
-            const bool ativos = chkAtivos->isChecked();
-            const bool inativos = chkInativos->isChecked();
-            if (ativos && !inativos)
-                lines << QStringLiteral(" AND ") + p.nomeCampoAtivo + QStringLiteral(" = 1 ");
-            else if (inativos && !ativos)
-                lines << QStringLiteral(" AND ") + p.nomeCampoAtivo + QStringLiteral(" = 0 ");
-            else
-                lines << QString();
-        }
-        Query.close();
-        Query.setSql(lines);
-        Query.open();
-    }
+    pesquisa::procura(Query, consulta_, search_.condicao(), ativo ? QStringList{filtroAtivo()} : QStringList());
     if (pesquisa::umaLinha(Query))
         B_OKClick();
 }
 
-void TF_PesquisaGlobal5Report::Localizar1Click()
+QString TF_PesquisaGlobal5Report::filtroAtivo() const
 {
-    B_LocalizaClick();
-    cxGrid1DBTableView1->setFocus();
+    const bool ativos = chkAtivos->isChecked();
+    const bool inativos = chkInativos->isChecked();
+    if (ativos == inativos)
+        return QString();
+    return QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo +
+           (ativos ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
 }
 
 void TF_PesquisaGlobal5Report::DblClick()
@@ -447,8 +374,7 @@ void TF_PesquisaGlobal5Report::CustomDrawCell(QPainter& painter, const QStyleOpt
 
 void TF_PesquisaGlobal5Report::FormShow()
 {
-    Word_Search->setFocus();
-    Word_Search->selectAll();
+    pesquisa::focoInicial(true, Word_Search, cxGrid1DBTableView1);
     chkAtivos->setChecked(true);
     chkInativos->setChecked(false);
     B_LocalizaClick();
@@ -460,18 +386,4 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
     showing_ = true;
     ui::guard([this] { FormShow(); });
     showing_ = false;
-}
-
-void TF_PesquisaGlobal5Report::keyPressEvent(QKeyEvent* event)
-{
-    if (!pesquisa::handleKey(menus_, *event))
-        QDialog::keyPressEvent(event);
-}
-
-bool TF_PesquisaGlobal5Report::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Word_Search && event->type() == QEvent::KeyPress &&
-        pesquisa::handleSearchBoxKey(menus_, *static_cast<QKeyEvent*>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }

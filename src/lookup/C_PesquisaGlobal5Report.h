@@ -140,7 +140,6 @@ public:
     void B_OKClick();
     void B_CancelaClick();
     void B_LocalizaClick();
-    void Localizar1Click();
     void DblClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
@@ -149,8 +148,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Marca { Todos, Nenhum, Inverte };
@@ -162,14 +159,15 @@ private:
     void prepara();
     QStringList resultado(int resultColumn);
     void marca(Marca how);
+    // The line the active / inactive filter appends to a search.
+    QString filtroAtivo() const;
     void CustomDrawCell(QPainter& painter, const QStyleOptionViewItem& option, int row);
 
     QStringList consulta_;   // the statement as MontaConsulta built it
     QStringList partial_;    // the result list while it is being built
     bool multi_ = false;
     bool showing_ = false;
-    pesquisa::CaseButtons cases_;
-    pesquisa::Menus menus_;
+    pesquisa::SearchControls search_;
 };
 
 // The module-wide instance; created at library start, freed at library exit.

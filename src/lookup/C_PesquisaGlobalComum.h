@@ -6,10 +6,12 @@
 // TF_PesquisaClassica is the frame: the toolbar band with B_OK and B_Cancela,
 // the search panel Panel1 (empty; each dialog lays out its own controls in it,
 // using the Word_Search box and the B_Pesquisa button made here), the
-// read-only grid DBGrid1 over Query (on "Data_Base"), and the context menus:
-//   PopupMenu1 (grid): Pesquisar1 "&Pesquisar" (F3, runs B_PesquisaClick),
+// read-only grid DBGrid1 over Query (on "Data_Base"), and the context menus
+// (pesquisa::makeMenus, with these captions):
+//   PopupMenu1 (dialog and grid; a dialog may take it off itself):
+//                      Pesquisar1 "&Pesquisar" (F3, runs B_PesquisaClick),
 //                      a separator, OK1 "OK" (Enter), Cancela1 "Cancela" (Esc);
-//   PopupMenu2 (search panel): one item (named by the dialog) that runs the
+//   PopupMenu2 (search panel and box): one item (named by the dialog) that runs the
 //                      search and then moves the focus to the grid (Enter).
 // Keys: Enter in the search box runs the PopupMenu2 item; Enter elsewhere
 // confirms (OK1); F3 runs Pesquisar1 while it is enabled; Esc cancels
@@ -65,11 +67,8 @@ protected:
     TF_PesquisaClassica(const QString& objectName, const QString& menu2Name, const QString& menu2Caption,
                         QWidget* parent);
 
-    QAction* menu2Item() const { return menus_.Localizar1; }
-
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QAction* menu2Item() const { return menu2Item_; }
 
 private:
-    pesquisa::Menus menus_;
+    QAction* menu2Item_ = nullptr;
 };

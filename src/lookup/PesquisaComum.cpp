@@ -1,16 +1,21 @@
 #include "PesquisaComum.h"
 
 #include "data/AsciiCase.h"
-
+#include "data/DataSource.h"
 #include "data/Errors.h"
+#include "data/Field.h"
 #include "data/Query.h"
+#include "ui/DBGrid.h"
 #include "ui/Guard.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,13 +34,13 @@ qsizetype lastLineWith(const QStringList& lines, const QString& marker)
     return -1;
 }
 
-QToolButton* toolButton(const QString& name, const QString& caption, QWidget* parent)
+QToolButton* toolButton(const QString& name, const QString& caption, int width, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
     b->setAutoRaise(true);
-    b->setFixedSize(65, 26);
+    b->setFixedSize(width, 26);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
     return b;
@@ -52,6 +57,48 @@ bool isEnter(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
+
+// The keys of a lookup dialog, watched on the dialog (keys its children
+// leave to it) and on the search box (Enter, which the box passes on).
+class MenuKeys : public QObject {
+public:
+    MenuKeys(const Menus& menus, QObject* dialog, QObject* searchBox)
+        : QObject(dialog), menus_(menus), dialog_(dialog), searchBox_(searchBox)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (watched == searchBox_)
+            return isEnter(key) && run(menus_.Localizar1);
+        if (watched != dialog_)
+            return false;
+        if (key.key() == Qt::Key_F3)
+            return run(menus_.Pesquisar1->isEnabled() ? menus_.Pesquisar1 : nullptr);
+        if (isEnter(key))
+            return run(menus_.OK1);
+        if (key.key() == Qt::Key_Escape)
+            return run(menus_.Cancela1);
+        return false;
+    }
+
+private:
+    // Triggers the item, if any; the key counts as handled either way.
+    static bool run(QAction* item)
+    {
+        if (item)
+            item->trigger();
+        return true;
+    }
+
+    Menus menus_;
+    QObject* dialog_;
+    QObject* searchBox_;
+};
 
 }  // namespace
 
@@ -79,6 +126,11 @@ QString literal(const QString& text)
     QString inner = text;
     inner.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QStringList consulta(const QString& head, const QString& sql, const QString& tail)
+{
+    return QStringList{head, sql, tail, whereMarker(), orderByMarker()};
 }
 
 const QStringList& operadores()
@@ -140,6 +192,23 @@ void poeOrdem(QStringList& lines, const QString& column)
     lines << orderByMarker() << QStringLiteral("ORDER BY ") + quotedName(column);
 }
 
+void procura(data::Query& query, QStringList lines, const QString& condition, const QStringList& extra)
+{
+    BusyCursor busy;
+    poeCondicao(lines, condition);
+    query.setSql(lines + extra);
+    query.open();
+}
+
+void ordena(data::Query& query, const QString& column)
+{
+    BusyCursor busy;
+    QStringList lines = query.sql();
+    poeOrdem(lines, column);
+    query.setSql(lines);
+    query.open();
+}
+
 bool umaLinha(data::Query& query)
 {
     if (query.isEmpty())
@@ -153,6 +222,28 @@ bool umaLinha(data::Query& query)
     return true;
 }
 
+void listaColunas(QComboBox* list, const data::Query& query)
+{
+    list->clear();
+    for (int i = 0; i < query.fieldCount(); ++i)
+        list->addItem(query.field(i).name());
+}
+
+void selecionaPosicao(QComboBox* list, int position)
+{
+    list->setCurrentIndex(position >= 1 && position <= list->count() ? position - 1 : -1);
+}
+
+data::Value escolhe(QDialog& dialog, data::Query& query, int resultField)
+{
+    data::Value result;
+    if (dialog.exec() == QDialog::Accepted && query.isActive() && query.recNo() >= 0 && resultField >= 1 &&
+        resultField <= query.fieldCount())
+        result = query.field(resultField - 1).value();
+    query.close();
+    return result;
+}
+
 BusyCursor::BusyCursor()
 {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -163,7 +254,19 @@ BusyCursor::~BusyCursor()
     QApplication::restoreOverrideCursor();
 }
 
-Toolbar makeToolbar(QWidget* dialog)
+QVBoxLayout* makeFrame(QDialog* dialog, const QString& objectName, data::Query& query, data::DataSource& source)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(QStringLiteral("Pesquisa "));
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    source.setDataSet(&query);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+Toolbar makeToolbar(QWidget* dialog, int buttonWidth, ComLocalizar localizar, const Commands& commands)
 {
     Toolbar t;
     t.panel = new QFrame(dialog);
@@ -172,18 +275,34 @@ Toolbar makeToolbar(QWidget* dialog)
     t.panel->setStyleSheet(QStringLiteral("#Panel_ToolBar { background: white; border-bottom: 1px solid gray; }"));
     auto* bar = new QHBoxLayout(t.panel);
     bar->setContentsMargins(4, 4, 4, 4);
-    t.B_OK = toolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), t.panel);
-    t.B_Cancela = toolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), t.panel);
-    t.B_Localiza = toolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), t.panel);
-    t.B_Localiza->setEnabled(false);
-    auto* divider = new QFrame(t.panel);
-    divider->setFrameShape(QFrame::VLine);
+    t.B_OK = toolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), buttonWidth, t.panel);
+    t.B_Cancela = toolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), buttonWidth, t.panel);
     bar->addWidget(t.B_OK);
     bar->addWidget(t.B_Cancela);
-    bar->addWidget(divider);
-    bar->addWidget(t.B_Localiza);
+    if (localizar == ComLocalizar::Sim) {
+        auto* divider = new QFrame(t.panel);
+        divider->setFrameShape(QFrame::VLine);
+        t.B_Localiza = toolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), buttonWidth, t.panel);
+        t.B_Localiza->setEnabled(false);
+        bar->addWidget(divider);
+        bar->addWidget(t.B_Localiza);
+        ui::connect(t.B_Localiza, &QToolButton::clicked, dialog, commands.search);
+    }
     bar->addStretch();
+    ui::connect(t.B_OK, &QToolButton::clicked, dialog, commands.ok);
+    ui::connect(t.B_Cancela, &QToolButton::clicked, dialog, commands.cancel);
     return t;
+}
+
+ui::DBGrid* makeGrid(QWidget* dialog, data::DataSource* source)
+{
+    auto* grid = new ui::DBGrid(QStringLiteral("DBGrid1"), dialog);
+    grid->setReadOnly(true);
+    grid->setDataSource(source);
+    QFont titles = grid->horizontalHeader()->font();
+    titles.setBold(true);
+    grid->horizontalHeader()->setFont(titles);
+    return grid;
 }
 
 CaseMode CaseButtons::mode() const
@@ -213,7 +332,47 @@ CaseButtons makeCaseButtons(QWidget* parent, QBoxLayout* layout)
     return c;
 }
 
-Menus makeMenus(QWidget* dialog, QWidget* grid, QLineEdit* searchBox)
+QString SearchControls::condicao() const
+{
+    const QString operador = ComboBox2->currentIndex() < 0 ? QString() : ComboBox2->currentText();
+    return pesquisa::condicao(ComboBox1->currentText(), operador, Word_Search->text(), cases.mode());
+}
+
+SearchPanel makeSearchPanel(QWidget* dialog, int height)
+{
+    SearchPanel s;
+    s.Panel1 = new QWidget(dialog);
+    s.Panel1->setObjectName(QStringLiteral("Panel1"));
+    s.Panel1->setFixedHeight(height);
+    auto* panel = new QHBoxLayout(s.Panel1);
+    panel->setContentsMargins(4, 2, 4, 2);
+    s.rows = new QVBoxLayout();
+    s.rows->setSpacing(2);
+    auto* search = new QHBoxLayout();
+    s.ComboBox1 = new QComboBox(s.Panel1);
+    s.ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    s.ComboBox1->setFixedWidth(145);
+    s.ComboBox2 = new QComboBox(s.Panel1);
+    s.ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    s.ComboBox2->setFixedWidth(81);
+    s.ComboBox2->addItems(operadores());
+    s.Word_Search = new QLineEdit(s.Panel1);
+    s.Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    s.Word_Search->setFixedWidth(196);
+    search->addWidget(s.ComboBox1);
+    search->addWidget(s.ComboBox2);
+    search->addWidget(s.Word_Search);
+    search->addStretch();
+    s.rows->addLayout(search);
+    auto* cases = new QVBoxLayout();
+    cases->setSpacing(0);
+    s.cases = makeCaseButtons(s.Panel1, cases);
+    panel->addLayout(s.rows, 1);
+    panel->addLayout(cases);
+    return s;
+}
+
+Menus makeMenus(QDialog* dialog, QAbstractItemView* grid, QLineEdit* searchBox, const Commands& commands)
 {
     Menus m;
     m.PopupMenu1 = new QMenu(dialog);
@@ -226,41 +385,38 @@ Menus makeMenus(QWidget* dialog, QWidget* grid, QLineEdit* searchBox)
     m.PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     m.Localizar1 = action(m.PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar\tEnter"));
 
-    QMenu* popup1 = m.PopupMenu1;
-    QMenu* popup2 = m.PopupMenu2;
-    for (QWidget* w : {dialog, grid, static_cast<QWidget*>(searchBox)})
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::connect(dialog, &QWidget::customContextMenuRequested, dialog, [popup1] { popup1->popup(QCursor::pos()); });
-    ui::connect(grid, &QWidget::customContextMenuRequested, dialog, [popup1] { popup1->popup(QCursor::pos()); });
-    ui::connect(searchBox, &QWidget::customContextMenuRequested, dialog,
-                [popup2] { popup2->popup(QCursor::pos()); });
+    popupOnRightClick(dialog, m.PopupMenu1);
+    popupOnRightClick(grid, m.PopupMenu1);
+    popupOnRightClick(searchBox, m.PopupMenu2);
+
+    ui::connect(m.Pesquisar1, &QAction::triggered, dialog, commands.search);
+    ui::connect(m.OK1, &QAction::triggered, dialog, commands.ok);
+    ui::connect(m.Cancela1, &QAction::triggered, dialog, commands.cancel);
+    ui::connect(m.Localizar1, &QAction::triggered, dialog, [search = commands.search, grid] {
+        search();
+        grid->setFocus();
+    });
+
+    auto* keys = new MenuKeys(m, dialog, searchBox);
+    dialog->installEventFilter(keys);
+    searchBox->installEventFilter(keys);
     return m;
 }
 
-bool handleKey(const Menus& menus, const QKeyEvent& event)
+void popupOnRightClick(QWidget* widget, QMenu* menu)
 {
-    if (event.key() == Qt::Key_F3) {
-        if (menus.Pesquisar1->isEnabled())
-            menus.Pesquisar1->trigger();
-        return true;
-    }
-    if (isEnter(event)) {
-        menus.OK1->trigger();
-        return true;
-    }
-    if (event.key() == Qt::Key_Escape) {
-        menus.Cancela1->trigger();
-        return true;
-    }
-    return false;
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::connect(widget, &QWidget::customContextMenuRequested, menu, [menu] { menu->popup(QCursor::pos()); });
 }
 
-bool handleSearchBoxKey(const Menus& menus, const QKeyEvent& event)
+void focoInicial(bool wordSearch, QLineEdit* searchBox, QWidget* grid)
 {
-    if (!isEnter(event))
-        return false;
-    menus.Localizar1->trigger();
-    return true;
+    if (wordSearch) {
+        searchBox->setFocus();
+        searchBox->selectAll();
+    } else {
+        grid->setFocus();
+    }
 }
 
 }  // namespace pesquisa

@@ -1,28 +1,44 @@
 #pragma once
-// What the lookup dialogs share: the statement markers and how a search
-// condition goes between them, the operator list with Predicado, the case
-// modes, the title-click ordering, and the toolbar, case buttons, context
-// menus and keys that every lookup dialog carries.
+// What the lookup dialogs share, kept in one place: the statement markers and
+// how a search condition and an ordering go between them, the operator list
+// with Predicado, the case modes, the single-row rule, and the controls every
+// lookup dialog builds the same way (toolbar band, search panel, grid,
+// context menus and their keys).
 //
 // Statements are lists of lines. A marker line is found as the last line
 // holding the marker text. Columns are always named in double quotes (inner
 // double quotes doubled); the typed text only ever enters a statement as a
 // string literal with its single quotes doubled.
+//
+// The make* functions create widgets as children of the dialog (Qt owns
+// them); the returned structs only observe them, and the dialogs copy the
+// pointers into their own public members.
+
+#include "data/Value.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QAbstractItemView;
 class QAction;
 class QBoxLayout;
-class QKeyEvent;
+class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace data {
+class DataSource;
 class Query;
+}  // namespace data
+
+namespace ui {
+class DBGrid;
 }
 
 namespace pesquisa {
@@ -34,6 +50,10 @@ const QString& orderByMarker();   // "/* Clausula ORDER BY */"
 QString quotedName(const QString& name);
 // 'text' with inner single quotes doubled.
 QString literal(const QString& text);
+
+// The caller's statement wrapped for searching, one list entry per item:
+// head, sql, tail, the WHERE marker, the ORDER BY marker.
+QStringList consulta(const QString& head, const QString& sql, const QString& tail);
 
 // The operator items, in list order: "Iniciado", "Finalizado", "Contendo",
 // "=", "<", "<=", ">", ">=", "<>".
@@ -60,11 +80,31 @@ void poeCondicao(QStringList& lines, const QString& condition);
 // ascending ORDER BY on the column.
 void poeOrdem(QStringList& lines, const QString& column);
 
+// The search: the query runs lines (the statement to start from) with the
+// condition line between the markers and the extra lines appended, under
+// the hourglass. Errors propagate; the query is then left closed.
+void procura(data::Query& query, QStringList lines, const QString& condition, const QStringList& extra = {});
+
+// The title click: the query runs its own statement again, ordered
+// ascending by the column (poeOrdem), under the hourglass.
+void ordena(data::Query& query, const QString& column);
+
 // The single-row rule after a search, reading at most two rows: true when
 // the open query holds exactly one row (then current); with two or more the
 // first row is made current and data::Abort ends the user's action silently;
 // false when there is none.
 bool umaLinha(data::Query& query);
+
+// Fills the list with the names of the query's columns, in query order.
+void listaColunas(QComboBox* list, const data::Query& query);
+// Selects the 1-based position; a position outside the list selects nothing.
+void selecionaPosicao(QComboBox* list, int position);
+
+// Shows the dialog modally and returns column resultField (1-based) of the
+// row current when it was confirmed; Null when it was cancelled or closed, or
+// confirmed with no row or a position outside the columns. The query is
+// closed afterwards.
+data::Value escolhe(QDialog& dialog, data::Query& query, int resultField);
 
 // The hourglass while a statement runs; the normal cursor again afterwards.
 class BusyCursor {
@@ -75,15 +115,34 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// The controls every lookup dialog builds the same way. The widgets are
-// children of the dialog; the dialog keeps the pointers as its own members.
+// What the buttons, menu items and keys of a lookup dialog run.
+struct Commands {
+    std::function<void()> search;
+    std::function<void()> ok;
+    std::function<void()> cancel;
+};
+
+// The frame every lookup dialog starts from: its objectName, the caption
+// "Pesquisa ", the query on "Data_Base" shown through source, and the
+// vertical layout without margins that the bands and the grid fill from top
+// to bottom.
+QVBoxLayout* makeFrame(QDialog* dialog, const QString& objectName, data::Query& query, data::DataSource& source);
+
+// The toolbar band Panel_ToolBar (white, 37 pixels, a bottom line) with the
+// flat bold navy buttons B_OK "&OK" (ok), B_Cancela "&Cancela" (cancel) and,
+// when asked for, a divider and B_Localiza "&Localizar" (search; disabled at
+// creation). The buttons run the commands through ui::guard.
 struct Toolbar {
-    QWidget* panel = nullptr;   // Panel_ToolBar, white band, 37 pixels
+    QWidget* panel = nullptr;
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
-    QToolButton* B_Localiza = nullptr;   // disabled at creation
+    QToolButton* B_Localiza = nullptr;   // null when not asked for
 };
-Toolbar makeToolbar(QWidget* dialog);
+enum class ComLocalizar { Nao, Sim };
+Toolbar makeToolbar(QWidget* dialog, int buttonWidth, ComLocalizar localizar, const Commands& commands);
+
+// The read-only grid DBGrid1 over source, titles in bold.
+ui::DBGrid* makeGrid(QWidget* dialog, data::DataSource* source);
 
 struct CaseButtons {
     QRadioButton* RadioMaiuscula = nullptr;   // checked at creation
@@ -91,26 +150,93 @@ struct CaseButtons {
     QRadioButton* RadioIdentico = nullptr;
     CaseMode mode() const;
 };
-// Adds the three case buttons, stacked, to layout.
+// Adds the three case buttons ("&Maiúsculas", "Mi&núsculas", "&Idêntico",
+// small bold Tahoma) to layout.
 CaseButtons makeCaseButtons(QWidget* parent, QBoxLayout* layout);
 
-struct Menus {
-    QMenu* PopupMenu1 = nullptr;   // dialog and grid
-    QAction* Pesquisar1 = nullptr;   // F3
-    QAction* OK1 = nullptr;          // Enter
-    QAction* Cancela1 = nullptr;     // Esc
-    QMenu* PopupMenu2 = nullptr;   // search box
-    QAction* Localizar1 = nullptr;   // Enter in the search box
+// The controls a search condition is read from.
+struct SearchControls {
+    QComboBox* ComboBox1 = nullptr;   // columns
+    QComboBox* ComboBox2 = nullptr;   // operators
+    QLineEdit* Word_Search = nullptr;
+    CaseButtons cases;
+    // The condition line for the selected column and operator (none
+    // selected: left out, so the database refuses) and the typed text.
+    QString condicao() const;
 };
-// Builds both menus and pops them up on a right click on the dialog, the
-// grid and the search box. The shortcuts are shown in the menus and handled
-// by handleKey, so a key never runs a command twice.
-Menus makeMenus(QWidget* dialog, QWidget* grid, QLineEdit* searchBox);
 
-// F3 (when Pesquisar1 is enabled), Enter and Esc of the dialog; true when
-// the key was handled.
-bool handleKey(const Menus& menus, const QKeyEvent& event);
-// Enter in the search box; true when handled.
-bool handleSearchBoxKey(const Menus& menus, const QKeyEvent& event);
+// The search panel Panel1 (height pixels) of the word-search dialogs:
+// ComboBox1 (145 wide), ComboBox2 (81 wide, the operator items) and
+// Word_Search (196 wide) in a row, the case buttons stacked at the right.
+// rows holds that row; a dialog adds its own rows below it.
+struct SearchPanel : SearchControls {
+    QWidget* Panel1 = nullptr;
+    QVBoxLayout* rows = nullptr;
+};
+SearchPanel makeSearchPanel(QWidget* dialog, int height);
+
+// The context menus. PopupMenu1 (dialog and grid): Pesquisar1 "&Localizar"
+// (F3, search), a separator, OK1 "OK" (Enter, ok), Cancela1 "Cancela" (Esc,
+// cancel). PopupMenu2 (search box): Localizar1 "Localizar" (Enter: search,
+// then the focus to the grid). Dialogs may rename and recaption the items.
+struct Menus {
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Localizar1 = nullptr;
+};
+// Builds both menus, pops them up on a right click on the dialog, the grid
+// and the search box, and runs the commands from the items through
+// ui::guard. The keys are handled once, by a filter on the dialog and the
+// search box (the shortcuts are only shown in the menus, so a key never runs
+// a command twice): F3 runs Pesquisar1 while it is enabled, Enter OK1 and
+// Esc Cancela1; Enter in the search box runs Localizar1.
+Menus makeMenus(QDialog* dialog, QAbstractItemView* grid, QLineEdit* searchBox, const Commands& commands);
+
+// Pops the menu up at the cursor on a right click on widget.
+void popupOnRightClick(QWidget* widget, QMenu* menu);
+
+// Copies built controls into the dialog's public members of the same names
+// (a member the dialog does not declare is left out).
+template <typename Dialog>
+void expoe(Dialog& d, const Toolbar& t)
+{
+    d.Panel_ToolBar = t.panel;
+    d.B_OK = t.B_OK;
+    d.B_Cancela = t.B_Cancela;
+    if constexpr (requires { d.B_Localiza; })
+        d.B_Localiza = t.B_Localiza;
+}
+
+template <typename Dialog>
+void expoe(Dialog& d, const SearchPanel& s)
+{
+    d.Panel1 = s.Panel1;
+    d.ComboBox1 = s.ComboBox1;
+    d.ComboBox2 = s.ComboBox2;
+    d.Word_Search = s.Word_Search;
+    d.RadioMaiuscula = s.cases.RadioMaiuscula;
+    d.RadioMinuscula = s.cases.RadioMinuscula;
+    d.RadioIdentico = s.cases.RadioIdentico;
+}
+
+template <typename Dialog>
+void expoe(Dialog& d, const Menus& m)
+{
+    d.PopupMenu1 = m.PopupMenu1;
+    d.Pesquisar1 = m.Pesquisar1;
+    d.OK1 = m.OK1;
+    d.Cancela1 = m.Cancela1;
+    d.PopupMenu2 = m.PopupMenu2;
+    if constexpr (requires { d.Localizar1; })
+        d.Localizar1 = m.Localizar1;
+}
+
+// On show: in word-search mode the search box gets the focus with its whole
+// text selected (typing replaces the text of the previous use); otherwise
+// the grid gets the focus.
+void focoInicial(bool wordSearch, QLineEdit* searchBox, QWidget* grid);
 
 }  // namespace pesquisa

@@ -3,15 +3,9 @@
 // with its recovery, GetResults and the ways of closing.
 
 #include "LookupTestSupport.h"
-#include "support/PlantHost.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "data/Errors.h"
-#include "module/LibMain.h"
-#include "module/lancamento_producao.h"
-#include "support/MessageRecorder.h"
-#include "support/ModalHelper.h"
-#include "ui/Application.h"
 #include "ui/DBGrid.h"
 
 #include <QAction>
@@ -27,19 +21,11 @@
 
 namespace {
 
-using Act = std::function<void(TF_PesquisaGlobal& dialog)>;
+using Act = test::Act<TF_PesquisaGlobal>;
 
-// Eight rows with the awkward texts; the statement compares the upper-cased
-// name with the parameter, as the callers of this dialog write it.
-const QString kRows = QStringLiteral(
-    "select 'Pão d''Alho' \"Nome\", 1 \"Código\" from dual union all "
-    "select 'PÃO FRANCÊS', 2 from dual union all "
-    "select '50% Magro', 3 from dual union all "
-    "select '500 Gramas', 4 from dual union all "
-    "select 'Linha_A', 5 from dual union all "
-    "select 'LinhaXA', 6 from dual union all "
-    "select NULL, 7 from dual union all "
-    "select 'pão doce', 8 from dual");
+// The awkward rows; the statement compares the upper-cased name with the
+// parameter, as the callers of this dialog write it.
+const QString kRows = test::kAwkwardRows;
 const QString kSample = QStringLiteral("select * from (") + kRows +
                         QStringLiteral(") x\nwhere Upper(\"Nome\") like :WordSearch");
 
@@ -53,41 +39,26 @@ void clickTitle(TF_PesquisaGlobal& d, int c)
 class TestPesquisaGlobal : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::PlantHost> host;
+    std::unique_ptr<test::LookupSession> session;
     TF_PesquisaGlobal* dialog = nullptr;
     test::MessageRecorder* messages = nullptr;
-    QStringList errors;
 
     // Prepares the dialog as a caller does, opens it and runs act once it is
-    // showing; a dialog that act leaves open is cancelled afterwards.
+    // showing.
     data::Value run(const QString& sql, int resultField, bool wordSearch, const Act& act)
     {
         dialog->Query.close();
         dialog->Query.setSql(sql);
         dialog->ResultField = resultField;
         dialog->WordSearch = wordSearch;
-        bool acted = false;
-        auto watcher = test::whenModal([&](QWidget*) {
-            acted = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        const data::Value v = dialog->Open();
-        if (!acted)
-            QTest::qFail("the dialog was not shown", __FILE__, __LINE__);
-        return v;
+        return test::openAndAct(*dialog, [this] { return dialog->Open(); }, act);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        host = std::make_unique<test::PlantHost>(test::PlantHost::Contents::DemoMasterData);
-        module::LibStartup();
-        messages = test::MessageRecorder::install();
-        DBSync(0, host->handle, 0);
-        ui::Application::instance().setExceptionHandler(
-            [this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        session = std::make_unique<test::LookupSession>();
+        messages = session->messages;
         dialog = F_PesquisaGlobal;   // the module-wide instance, created at start-up
         QVERIFY(dialog);
         QVERIFY(F_PesquisaGlobal2);
@@ -95,20 +66,19 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        LibExit();
+        session.reset();
         QVERIFY(!F_PesquisaGlobal);
         QVERIFY(!F_PesquisaGlobal2);
-        host.reset();
     }
 
     void init()
     {
-        errors.clear();
+        session->errors.clear();
         messages->shown.clear();
         dialog->RadioButton1->setChecked(true);
     }
 
-    void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n')))); }
+    void cleanup() { session->expectNoErrors(); }
 
     // Runs first: nothing has been picked yet.
     void getResultsBeforeAnyPickFails()
@@ -181,7 +151,8 @@ private Q_SLOTS:
 
     void withoutWordSearchOnlyTheGrid()
     {
-        const QString sql = QStringLiteral("select \"Nome\", \"Código\" from (") + kRows + QStringLiteral(") order by 2");
+        const QString sql =
+            QStringLiteral("select \"Nome\", \"Código\" from (") + kRows + QStringLiteral(") order by 2");
         const data::Value v = run(sql, 2, false, [](TF_PesquisaGlobal& d) {
             QVERIFY(d.Panel1->isHidden());
             QVERIFY(!d.Pesquisar1->isEnabled());
@@ -203,8 +174,8 @@ private Q_SLOTS:
             QCOMPARE(d.Query.recordCount(), 0);
         });
         QVERIFY(open);
-        QCOMPARE(errors.size(), 1);
-        errors.clear();
+        QCOMPARE(session->errors.size(), 1);
+        session->errors.clear();
     }
 
     void titleClicksToggleAndKeepTheSearch()
@@ -309,21 +280,68 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, picked);
         const data::Value v = run(kSample, 2, true, [&](TF_PesquisaGlobal& d) {
-            if (how == QLatin1String("ok"))
-                QTest::mouseClick(d.B_OK, Qt::LeftButton);
-            else if (how == QLatin1String("enter"))
-                QTest::keyClick(d.DBGrid1, Qt::Key_Return);
-            else if (how == QLatin1String("cancel"))
-                QTest::mouseClick(d.B_Cancela, Qt::LeftButton);
-            else if (how == QLatin1String("esc"))
-                QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
-            else
-                d.close();
+            QVERIFY(test::endBy(d, how, d.DBGrid1, d.DBGrid1));
             QVERIFY(!d.isVisible());
         });
         QCOMPARE(v.isNull(), !picked);
         if (picked)
             QCOMPARE(v.toText(), QStringLiteral("1"));
+    }
+
+    void keys_data() { test::addKeyRows(); }
+
+    void keys()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const data::Value v =
+            run(kSample, 2, true, [&](TF_PesquisaGlobal& d) { seen = test::pressKeyOfRow(d, d.DBGrid1); });
+        test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    // Where a right click pops up which menu, and what its items then do;
+    // the dialog itself carries none.
+    void contextMenus_data()
+    {
+        const QStringList popup1 = test::popupMenu1(QStringLiteral("&Pesquisar"));
+        const QStringList popup2{"&Localizar\tEnter"};
+        test::addMenuColumns();
+        QTest::newRow("dialog: no menu") << "dialog" << "" << QStringList() << "" << "no menu";
+        QTest::newRow("grid: Pesquisar searches") << "grid" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
+        QTest::newRow("grid: OK confirms") << "grid" << "PopupMenu1" << popup1 << "OK1" << "confirmed";
+        QTest::newRow("grid: Cancela cancels") << "grid" << "PopupMenu1" << popup1 << "Cancela1" << "cancelled";
+        QTest::newRow("search panel: Localizar searches, then the grid")
+            << "panel" << "PopupMenu2" << popup2 << "Pesquisar2" << "searched, grid";
+        QTest::newRow("search box: Localizar searches, then the grid")
+            << "box" << "PopupMenu2" << popup2 << "Pesquisar2" << "searched, grid";
+    }
+
+    void contextMenus()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const data::Value v =
+            run(kSample, 2, true, [&](TF_PesquisaGlobal& d) { test::chooseFromContextMenuOfRow(d, d.DBGrid1, seen); });
+        test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    // The search box is emptied on every show (see above); the rest is kept.
+    void rememberedForTheNextUse_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("mode: Iniciado por") << "button" << "RadioButton2";
+        QTest::newRow("mode: Finalizado por") << "button" << "RadioButton3";
+        QTest::newRow("window size") << "size" << test::kSize;
+        QTest::newRow("window place") << "place" << test::kPlace;
+    }
+
+    void rememberedForTheNextUse()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, value);
+        run(kSample, 2, true, [&](TF_PesquisaGlobal& d) { test::changeForNextUse(d, d.Word_Search, what, value); });
+        run(kSample, 2, true, [&](TF_PesquisaGlobal& d) { test::expectKept(d, d.Word_Search, what, value); });
     }
 
     void productLookup()

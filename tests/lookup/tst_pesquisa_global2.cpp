@@ -3,13 +3,7 @@
 // ascending title click, a refused search and the ways of closing.
 
 #include "LookupTestSupport.h"
-#include "support/PlantHost.h"
 #include "lookup/C_PesquisaGlobal2.h"
-#include "module/LibMain.h"
-#include "module/lancamento_producao.h"
-#include "support/MessageRecorder.h"
-#include "support/ModalHelper.h"
-#include "ui/Application.h"
 #include "ui/DBGrid.h"
 
 #include <QAction>
@@ -27,17 +21,9 @@
 
 namespace {
 
-using Act = std::function<void(TF_PesquisaGlobal2& dialog)>;
+using Act = test::Act<TF_PesquisaGlobal2>;
 
-const QString kSample = QStringLiteral(
-    "select 'Pão d''Alho' \"Nome\", 1 \"Código\" from dual union all "
-    "select 'PÃO FRANCÊS', 2 from dual union all "
-    "select '50% Magro', 3 from dual union all "
-    "select '500 Gramas', 4 from dual union all "
-    "select 'Linha_A', 5 from dual union all "
-    "select 'LinhaXA', 6 from dual union all "
-    "select NULL, 7 from dual union all "
-    "select 'pão doce', 8 from dual");
+const QString kSample = test::kAwkwardRows;
 
 const QString kProducts = QStringLiteral(
     "SELECT DESCRICAO \"Produto\", CODIGO_PRODUTO \"Código\"\nFROM ORVEK_VEN.PRODUTO\nORDER BY DESCRICAO");
@@ -57,53 +43,38 @@ void clickTitle(TF_PesquisaGlobal2& d, int c)
 class TestPesquisaGlobal2 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::PlantHost> host;
+    std::unique_ptr<test::LookupSession> session;
     TF_PesquisaGlobal2* dialog = nullptr;
-    QStringList errors;
 
+    // Opens the dialog and runs act on it once it is showing.
     data::Value run(const QString& sql, int result, int defField, int defOp, pgStyle style, const Act& act)
     {
-        bool acted = false;
-        auto watcher = test::whenModal([&](QWidget*) {
-            acted = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        const data::Value v = dialog->Open(sql, result, defField, defOp, style);
-        if (!acted)
-            QTest::qFail("the dialog was not shown", __FILE__, __LINE__);
-        return v;
+        return test::openAndAct(
+            *dialog, [&] { return dialog->Open(sql, result, defField, defOp, style); }, act);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        host = std::make_unique<test::PlantHost>(test::PlantHost::Contents::DemoMasterData);
-        module::LibStartup();
-        test::MessageRecorder::install();
-        DBSync(0, host->handle, 0);
-        ui::Application::instance().setExceptionHandler(
-            [this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        session = std::make_unique<test::LookupSession>();
         dialog = F_PesquisaGlobal2;
         QVERIFY(dialog);
     }
 
     void cleanupTestCase()
     {
-        LibExit();
+        session.reset();
         QVERIFY(!F_PesquisaGlobal2);
-        host.reset();
     }
 
     void init()
     {
-        errors.clear();
+        session->errors.clear();
         dialog->RadioMaiuscula->setChecked(true);
         dialog->Word_Search->clear();
     }
 
-    void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n')))); }
+    void cleanup() { session->expectNoErrors(); }
 
     void operatorsStartWithContains_data()
     {
@@ -216,7 +187,7 @@ private Q_SLOTS:
         run(kSample, 2, 1, 1, pgWordSearch, [&](TF_PesquisaGlobal2& d) {
             d.ComboBox1->setCurrentIndex(-1);
             typeAndSearch(d, QStringLiteral("abc"), QStringLiteral("button"));
-            QCOMPARE(errors.size(), 1);
+            QCOMPARE(session->errors.size(), 1);
             QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(d.DBGrid1->model()->rowCount(), 0);
             stillOpen = d.isVisible();
@@ -225,7 +196,7 @@ private Q_SLOTS:
             QCOMPARE(test::columnTexts(d.Query, 0), (QStringList{"Linha_A", "LinhaXA"}));
         });
         QVERIFY(stillOpen);
-        errors.clear();
+        session->errors.clear();
     }
 
     void closing_data()
@@ -245,17 +216,8 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, picked);
         const data::Value v = run(kSample, 2, 1, 1, pgWordSearch, [&](TF_PesquisaGlobal2& d) {
-            if (how == QLatin1String("ok"))
-                QTest::mouseClick(d.B_OK, Qt::LeftButton);
-            else if (how == QLatin1String("enter"))
-                QTest::keyClick(d.DBGrid1, Qt::Key_Return);
-            else if (how == QLatin1String("cancel"))
-                QTest::mouseClick(d.B_Cancela, Qt::LeftButton);
-            else if (how == QLatin1String("esc"))
-                QTest::keyClick(d.Word_Search, Qt::Key_Escape);
-            else if (how == QLatin1String("close"))
-                d.close();
-            else {
+            // The one case of its own: confirming an empty grid.
+            if (!test::endBy(d, how, d.DBGrid1, d.Word_Search)) {
                 typeAndSearch(d, QStringLiteral("ZZZ"));
                 QTest::mouseClick(d.B_OK, Qt::LeftButton);
             }
@@ -292,6 +254,56 @@ private Q_SLOTS:
             QTest::keyClick(d.DBGrid1, Qt::Key_Return);
         });
         QVERIFY(!v.isNull());
+    }
+
+    void keys_data() { test::addKeyRows(); }
+
+    void keys()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const data::Value v = run(kSample, 2, 1, 1, pgWordSearch,
+                                  [&](TF_PesquisaGlobal2& d) { seen = test::pressKeyOfRow(d, d.DBGrid1); });
+        test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    // Where a right click pops up which menu, and what its items then do.
+    void contextMenus_data()
+    {
+        const QStringList popup1 = test::popupMenu1(QStringLiteral("&Pesquisar"));
+        const QStringList popup2{"&Localizar\tEnter"};
+        test::addMenuColumns();
+        QTest::newRow("dialog: Pesquisar searches") << "dialog" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
+        QTest::newRow("dialog: Cancela cancels") << "dialog" << "PopupMenu1" << popup1 << "Cancela1" << "cancelled";
+        QTest::newRow("grid: OK confirms") << "grid" << "PopupMenu1" << popup1 << "OK1" << "confirmed";
+        QTest::newRow("grid: Pesquisar searches") << "grid" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
+        QTest::newRow("search panel: Localizar searches, then the grid")
+            << "panel" << "PopupMenu2" << popup2 << "Localizar1" << "searched, grid";
+        QTest::newRow("search box: Localizar searches, then the grid")
+            << "box" << "PopupMenu2" << popup2 << "Localizar1" << "searched, grid";
+    }
+
+    void contextMenus()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const data::Value v = run(kSample, 2, 1, 1, pgWordSearch,
+                                  [&](TF_PesquisaGlobal2& d) { test::chooseFromContextMenuOfRow(d, d.DBGrid1, seen); });
+        test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    void rememberedForTheNextUse_data() { test::addKeptRows(); }
+
+    void rememberedForTheNextUse()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, value);
+        run(kSample, 2, 1, 1, pgWordSearch,
+            [&](TF_PesquisaGlobal2& d) { test::changeForNextUse(d, d.Word_Search, what, value); });
+        run(kSample, 2, 1, 1, pgWordSearch, [&](TF_PesquisaGlobal2& d) {
+            QCOMPARE(d.Query.recordCount(), 8);   // the text is not searched again by itself
+            test::expectKept(d, d.Word_Search, what, value);
+        });
     }
 
     void warehouseLookup()

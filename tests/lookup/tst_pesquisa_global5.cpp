@@ -4,13 +4,7 @@
 // between uses, and the lookups of the stock-entry screens.
 
 #include "LookupTestSupport.h"
-#include "support/PlantHost.h"
 #include "lookup/C_PesquisaGlobal5.h"
-#include "module/LibMain.h"
-#include "module/lancamento_producao.h"
-#include "support/MessageRecorder.h"
-#include "support/ModalHelper.h"
-#include "ui/Application.h"
 #include "ui/DBGrid.h"
 
 #include <QAction>
@@ -26,19 +20,9 @@
 
 namespace {
 
-using Act = std::function<void(TF_PesquisaGlobal5& dialog)>;
+using Act = test::Act<TF_PesquisaGlobal5>;
 
-// Eight rows with the awkward texts: a quote, accents in both cases, a
-// percent sign, an underscore, a NULL name.
-const QString kSample = QStringLiteral(
-    "select 'Pão d''Alho' \"Nome\", 1 \"Código\" from dual union all "
-    "select 'PÃO FRANCÊS', 2 from dual union all "
-    "select '50% Magro', 3 from dual union all "
-    "select '500 Gramas', 4 from dual union all "
-    "select 'Linha_A', 5 from dual union all "
-    "select 'LinhaXA', 6 from dual union all "
-    "select NULL, 7 from dual union all "
-    "select 'pão doce', 8 from dual");
+const QString kSample = test::kAwkwardRows;
 
 const QString kProducts = QStringLiteral(
     "SELECT /*PRG #8258*/ DESCRICAO \"Produto\", CODIGO_PRODUTO \"Código\"\n"
@@ -68,26 +52,15 @@ void clickTitle(TF_PesquisaGlobal5& d, int c)
 class TestPesquisaGlobal5 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::PlantHost> host;
+    std::unique_ptr<test::LookupSession> session;
     TF_PesquisaGlobal5* dialog = nullptr;
-    QStringList errors;
 
-    // Opens the dialog and runs act on it once it is showing; a dialog that
-    // act leaves open is cancelled afterwards so that no test hangs.
+    // Opens the dialog and runs act on it once it is showing.
     data::Value run(const QString& sql, int result, int defField, int defOp, pgStyle style, const QString& order,
                     const Act& act)
     {
-        bool acted = false;
-        auto watcher = test::whenModal([&](QWidget*) {
-            acted = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        const data::Value v = dialog->Open(sql, result, defField, defOp, style, order);
-        if (!acted)
-            QTest::qFail("the dialog was not shown", __FILE__, __LINE__);
-        return v;
+        return test::openAndAct(
+            *dialog, [&] { return dialog->Open(sql, result, defField, defOp, style, order); }, act);
     }
 
     data::Value runWords(const QString& sql, const Act& act)
@@ -98,31 +71,25 @@ class TestPesquisaGlobal5 : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        host = std::make_unique<test::PlantHost>(test::PlantHost::Contents::DemoMasterData);
-        module::LibStartup();
-        test::MessageRecorder::install();
-        DBSync(0, host->handle, 0);
-        ui::Application::instance().setExceptionHandler(
-            [this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        session = std::make_unique<test::LookupSession>();
         dialog = F_PesquisaGlobal5;   // the module-wide instance, created at start-up
         QVERIFY(dialog);
     }
 
     void cleanupTestCase()
     {
-        LibExit();
+        session.reset();
         QVERIFY(!F_PesquisaGlobal5);
-        host.reset();
     }
 
     void init()
     {
-        errors.clear();
+        session->errors.clear();
         dialog->RadioMaiuscula->setChecked(true);
         dialog->Word_Search->clear();
     }
 
-    void cleanup() { QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n')))); }
+    void cleanup() { session->expectNoErrors(); }
 
     void predicado_data()
     {
@@ -276,7 +243,7 @@ private Q_SLOTS:
             // No column selected: the database refuses the empty name.
             d.ComboBox1->setCurrentIndex(-1);
             typeAndSearch(d, QStringLiteral("abc"));
-            QCOMPARE(errors.size(), 1);
+            QCOMPARE(session->errors.size(), 1);
             QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(d.Query.recordCount(), 0);
             QCOMPARE(d.DBGrid1->model()->rowCount(), 0);
@@ -286,7 +253,7 @@ private Q_SLOTS:
             d.ComboBox2->setCurrentIndex(0);
             typeAndSearch(d, QStringLiteral("Linha"));
             QCOMPARE(test::columnTexts(d.Query, 0), (QStringList{"Linha_A", "LinhaXA"}));
-            errors.clear();
+            session->errors.clear();
             // Confirming an empty grid gives nothing back.
             typeAndSearch(d, QStringLiteral("ZZZ"));
             QTest::mouseClick(d.B_OK, Qt::LeftButton);
@@ -357,20 +324,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, picked);
         const data::Value v = runWords(kSample, [&](TF_PesquisaGlobal5& d) {
-            if (how == QLatin1String("ok"))
-                QTest::mouseClick(d.B_OK, Qt::LeftButton);
-            else if (how == QLatin1String("enter"))
-                QTest::keyClick(d.DBGrid1, Qt::Key_Return);
-            else if (how == QLatin1String("ok1"))
-                d.OK1->trigger();
-            else if (how == QLatin1String("cancel"))
-                QTest::mouseClick(d.B_Cancela, Qt::LeftButton);
-            else if (how == QLatin1String("cancela1"))
-                d.Cancela1->trigger();
-            else if (how == QLatin1String("esc"))
-                QTest::keyClick(d.Word_Search, Qt::Key_Escape);
-            else
-                d.close();
+            QVERIFY(test::endBy(d, how, d.DBGrid1, d.Word_Search));
             QVERIFY(!d.isVisible());
         });
         // The first row is current when the dialog opens; its code is 1.
@@ -429,6 +383,42 @@ private Q_SLOTS:
             QVERIFY(!d.Panel1->isHidden());
             QVERIFY(!d.B_Localiza->isHidden());
             QVERIFY(d.Pesquisar1->isEnabled());
+        });
+    }
+
+    void keys_data() { test::addKeyRows(); }
+
+    void keys()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const data::Value v =
+            runWords(kSample, [&](TF_PesquisaGlobal5& d) { seen = test::pressKeyOfRow(d, d.DBGrid1); });
+        test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    // Where a right click pops up which menu, and what its items then do.
+    void contextMenus_data() { test::addWordSearchMenuRows(); }
+
+    void contextMenus()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const data::Value v =
+            runWords(kSample, [&](TF_PesquisaGlobal5& d) { test::chooseFromContextMenuOfRow(d, d.DBGrid1, seen); });
+        test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    void rememberedForTheNextUse_data() { test::addKeptRows(); }
+
+    void rememberedForTheNextUse()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, value);
+        runWords(kSample, [&](TF_PesquisaGlobal5& d) { test::changeForNextUse(d, d.Word_Search, what, value); });
+        runWords(kSample, [&](TF_PesquisaGlobal5& d) {
+            QCOMPARE(d.Query.recordCount(), 8);   // the text is not searched again by itself
+            test::expectKept(d, d.Word_Search, what, value);
         });
     }
 

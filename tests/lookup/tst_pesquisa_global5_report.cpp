@@ -3,13 +3,8 @@
 // and what Open returns for them, the cell colours, the ways of closing and
 // the parameters reset after every use.
 
-#include "support/PlantHost.h"
+#include "LookupTestSupport.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
-#include "module/LibMain.h"
-#include "module/lancamento_producao.h"
-#include "support/MessageRecorder.h"
-#include "support/ModalHelper.h"
-#include "ui/Application.h"
 #include "ui/GridTableView.h"
 
 #include <QAction>
@@ -28,7 +23,7 @@
 
 namespace {
 
-using Act = std::function<void(TF_PesquisaGlobal5Report& dialog)>;
+using Act = test::Act<TF_PesquisaGlobal5Report>;
 using Result = std::optional<QStringList>;
 
 // Every warehouse, active or not (5 is the only inactive one).
@@ -53,26 +48,18 @@ QPoint cellCentre(ui::GridTableView* grid, int row, int column)
 class TestPesquisaGlobal5Report : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::PlantHost> host;
+    std::unique_ptr<test::LookupSession> session;
     TF_PesquisaGlobal5Report* dialog = nullptr;
     test::MessageRecorder* messages = nullptr;
-    QStringList errors;
     bool acted = false;
 
     // Opens the dialog with the parameters set by setUp and runs act once it
-    // is showing; a dialog that act leaves open is cancelled afterwards. A
-    // dialog that closes by itself (one row found on show) is never acted on.
+    // is showing. A dialog that closes by itself (one row found on show) is
+    // never acted on.
     Result run(const std::function<void(TParametrosPesquisa&)>& setUp, const Act& act)
     {
-        acted = false;
-        auto watcher = test::whenModal([&](QWidget*) {
-            acted = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
         setUp(dialog->parametrosPesquisa);
-        return dialog->Open();
+        return test::openAndAct(*dialog, [this] { return dialog->Open(); }, act, acted);
     }
 
     static void warehouses(TParametrosPesquisa& p)
@@ -102,12 +89,8 @@ class TestPesquisaGlobal5Report : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        host = std::make_unique<test::PlantHost>(test::PlantHost::Contents::DemoMasterData);
-        module::LibStartup();
-        messages = test::MessageRecorder::install();
-        DBSync(0, host->handle, 0);
-        ui::Application::instance().setExceptionHandler(
-            [this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        session = std::make_unique<test::LookupSession>();
+        messages = session->messages;
         dialog = F_PesquisaGlobal5Report;   // the module-wide instance, created at start-up
         QVERIFY(dialog);
         expectDefaults(dialog->parametrosPesquisa);
@@ -115,14 +98,13 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        LibExit();
+        session.reset();
         QVERIFY(!F_PesquisaGlobal5Report);
-        host.reset();
     }
 
     void init()
     {
-        errors.clear();
+        session->errors.clear();
         messages->shown.clear();
         dialog->RadioMaiuscula->setChecked(true);
         dialog->Word_Search->clear();
@@ -130,7 +112,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        session->expectNoErrors();
         expectDefaults(dialog->parametrosPesquisa);
     }
 
@@ -234,8 +216,8 @@ private Q_SLOTS:
         QVERIFY(acted);
         QVERIFY(panel);
         QVERIFY(!r);
-        QCOMPARE(errors.size(), 1);
-        errors.clear();
+        QCOMPARE(session->errors.size(), 1);
+        session->errors.clear();
     }
 
     // A name given by the caller is used as it is, no guessing.
@@ -331,7 +313,7 @@ private Q_SLOTS:
         QTest::newRow("cancel") << false << "cancel" << true;
         QTest::newRow("esc") << true << "esc" << true;
         QTest::newRow("close window") << true << "close" << true;
-        QTest::newRow("menu Cancela1") << false << "Cancela1" << true;
+        QTest::newRow("menu Cancela1") << false << "cancela1" << true;
         QTest::newRow("empty grid, single") << false << "empty" << false;
         QTest::newRow("empty grid, multi") << true << "empty" << false;
         QTest::newRow("Enter in the grid confirms") << false << "enter" << false;
@@ -350,18 +332,8 @@ private Q_SLOTS:
                     warehouses(p);
             },
             [&](TF_PesquisaGlobal5Report& d) {
-                if (how == QLatin1String("cancel"))
-                    QTest::mouseClick(d.B_Cancela, Qt::LeftButton);
-                else if (how == QLatin1String("esc"))
-                    QTest::keyClick(d.cxGrid1DBTableView1, Qt::Key_Escape);
-                else if (how == QLatin1String("close"))
-                    d.close();
-                else if (how == QLatin1String("Cancela1"))
-                    d.Cancela1->trigger();
-                else if (how == QLatin1String("enter")) {
-                    d.cxGrid1DBTableView1->setFocus();
-                    QTest::keyClick(d.cxGrid1DBTableView1, Qt::Key_Return);
-                } else {
+                // The one case of its own: confirming an empty grid.
+                if (!test::endBy(d, how, d.cxGrid1DBTableView1, d.cxGrid1DBTableView1)) {
                     d.Word_Search->setText(QStringLiteral("nada assim"));
                     QTest::keyClick(d.Word_Search, Qt::Key_Return);
                     QVERIFY(d.isVisible());
@@ -376,6 +348,50 @@ private Q_SLOTS:
             QCOMPARE(*r, QStringList{QStringLiteral("1")});   // the first row current
     }
 
+    void keys_data() { test::addKeyRows(); }
+
+    void keys()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const Result r =
+            run(warehouses, [&](TF_PesquisaGlobal5Report& d) { seen = test::pressKeyOfRow(d, d.cxGrid1DBTableView1); });
+        test::expectOutcome(outcome, seen, r.has_value());
+    }
+
+    // Where a right click pops up which menu, and what its items then do.
+    void contextMenus_data() { test::addWordSearchMenuRows(); }
+
+    void contextMenus()
+    {
+        QFETCH(QString, outcome);
+        test::After seen;
+        const Result r = run(warehouses, [&](TF_PesquisaGlobal5Report& d) {
+            test::chooseFromContextMenuOfRow(d, d.cxGrid1DBTableView1, seen);
+        });
+        test::expectOutcome(outcome, seen, r.has_value());
+    }
+
+    // The next use also searches with what was kept, on show.
+    void rememberedForTheNextUse_data() { test::addKeptRows(); }
+
+    void rememberedForTheNextUse()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, value);
+        run(warehouses, [&](TF_PesquisaGlobal5Report& d) { test::changeForNextUse(d, d.Word_Search, what, value); });
+        run(warehouses, [&](TF_PesquisaGlobal5Report& d) {
+            test::expectKept(d, d.Word_Search, what, value);
+            const QString condition = d.Query.sql().value(4);
+            if (what == QLatin1String("search text"))
+                QCOMPARE(condition, QStringLiteral("WHERE Upper(\"Código\") LIKE '%PICANHA%' "));
+            else if (value == QLatin1String("RadioMinuscula"))
+                QCOMPARE(condition, QStringLiteral("WHERE Lower(\"Código\") LIKE '%%' "));
+            else if (value == QLatin1String("RadioIdentico"))
+                QCOMPARE(condition, QStringLiteral("WHERE \"Código\" LIKE '%%' "));
+        });
+    }
+
     // Preparing fails: nothing is shown or returned, the error is not reported.
     void failingPreparation_data()
     {
@@ -383,8 +399,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("multi");
         QTest::newRow("faulty statement") << "select nada from tabela_que_nao_existe" << false;
         QTest::newRow("no statement") << "" << false;
-        QTest::newRow("ten data columns, single") << "select 1 a, 2 b, 3 c, 4 d, 5 e, 6 f, 7 g, 8 h, 9 i, 10 j, 11 k from dual"
-                                                 << false;
+        QTest::newRow("ten data columns, single")
+            << "select 1 a, 2 b, 3 c, 4 d, 5 e, 6 f, 7 g, 8 h, 9 i, 10 j, 11 k from dual" << false;
         QTest::newRow("eleven after SEL, multi")
             << "select 0 SEL, 1 a, 2 b, 3 c, 4 d, 5 e, 6 f, 7 g, 8 h, 9 i, 10 j, 11 k from dual" << true;
     }
