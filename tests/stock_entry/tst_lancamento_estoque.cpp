@@ -199,6 +199,15 @@ private Q_SLOTS:
         QCOMPARE(s.lblDescAlmoxarifado->text(), QString("< Todos >"));
         // The list is read only by "&Localiza".
         QVERIFY(s.MainTable.isEmpty());
+
+        // Enter moves on through the panel as Tab does, completing the box left.
+        s.edtCodProduto->setFocus();
+        s.edtCodProduto->clear();
+        QTest::keyClick(s.edtCodProduto, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), s.edtCodAlmoxarifado);
+        QCOMPARE(s.edtCodProduto->text(), QString("0"));
+        QTest::keyClick(s.edtCodAlmoxarifado, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), s.dtInicial);
     }
 
     void deleteCommandFollowsTheRow()
