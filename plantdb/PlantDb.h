@@ -1,6 +1,6 @@
 #pragma once
-// Creating plant databases on SQLite: the plant's objects, the demo plant, and
-// large ledgers for benchmarks.
+// Creating plant databases on SQLite (and on PostgreSQL): the plant's objects,
+// the demo plant, and large ledgers for benchmarks.
 //
 // A plant database is one SQLite file holding every schema (ORVEK_MAT.PRODUTO
 // is the table ORVEK_MAT__PRODUTO; see sqlite/sql/schema_dicionario.sql). Its
@@ -82,6 +82,20 @@ struct GeneratorReport {
 // connection has opened in WAL mode is written with its rollback journal in
 // memory, so a crash (not an error) half-way may leave it damaged.
 GeneratorReport generateLedger(const QString& path, qint64 rows, quint32 seed = 1);
+
+// The same plant on a PostgreSQL server, in the database the connection
+// string names (it must hold no plant yet; the connection's user must be
+// allowed to create schemas and roles there, e.g. the database's owner with
+// CREATEROLE). The objects live in the schemas ORVEK, ORVEK_MAT, ...; the
+// routines are PL/pgSQL (sql in postgres/sql/); the session's tables are
+// private to each connection; the engine's Oracle functions are installed
+// too. Database roles: ORVEK_USER (no login; SET ROLE checks the password
+// against a stored hash) and, for the demo, one login role per user of the
+// list above, without password (the server's authentication decides how they
+// log in), members of ORVEK_USER.
+void createPostgresSchema(const QString& conninfo, const QString& rolePassword);
+// The demo plant described above, with the same rows as on SQLite.
+void createPostgresDemoDatabase(const QString& conninfo, const QString& rolePassword, const DemoOptions& options = {});
 
 // A new role password for an installation: 29 capital letters and digits
 // from the system's secure random source, beginning with a letter (SET ROLE

@@ -6,7 +6,7 @@
 # Each file becomes plantdb::sql::<file name without extension>.
 
 string(REPLACE "|" ";" inputs "${INPUTS}")
-set(text "// Generated from the .sql files of plantdb/sqlite/sql; do not edit.\n")
+set(text "// Generated from the plant database's .sql files; do not edit.\n")
 string(APPEND text "#pragma once\n\nnamespace plantdb::sql {\n")
 foreach(input ${inputs})
   get_filename_component(name ${input} NAME_WE)

@@ -2,6 +2,7 @@
 
 #include "Driver.h"
 #include "Errors.h"
+#include "postgres/PgConnection.h"
 #include "sqlite/SqliteConnection.h"
 
 namespace data {
@@ -10,6 +11,9 @@ std::unique_ptr<Connection> openConnection(const QString& driverName, const Conn
 {
     if (driverName.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
         return std::make_unique<sqlite::SqliteConnection>(params);
+    if (driverName.compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0
+        || driverName.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<postgres::PostgresConnection>(params);
     throw DatabaseError(QStringLiteral("Driver de banco de dados desconhecido: '%1'.").arg(driverName));
 }
 

@@ -67,7 +67,7 @@ protected:
     Connection() = default;
 };
 
-// Opens a connection on the named driver ("sqlite"); throws DatabaseError.
+// Opens a connection on the named driver ("sqlite", "postgres"); throws DatabaseError.
 std::unique_ptr<Connection> openConnection(const QString& driverName, const ConnectParams& params);
 
 }  // namespace data

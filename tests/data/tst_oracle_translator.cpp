@@ -170,7 +170,8 @@ private Q_SLOTS:
     void rejectsUntranslatable_data();
     void rejectsUntranslatable();
     void reportsTheStatementInErrors();
-    void postgresqlIsNotAvailableYet();
+    void translatesForPostgresql_data();
+    void translatesForPostgresql();
     void translatesFromSeveralThreads();
 
     void init();
@@ -448,12 +449,83 @@ void TestOracleTranslator::reportsTheStatementInErrors()
     }
 }
 
-void TestOracleTranslator::postgresqlIsNotAvailableYet()
+void TestOracleTranslator::translatesForPostgresql_data()
 {
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("parameters");
+
+    QTest::newRow("sysdate, dual, nvl, parameters")
+        << u"SELECT NVL(A, :x), SYSDATE, user \"USER\" FROM DUAL WHERE B = :x OR C = :y"_s
+        << QStringList{u"SELECT COALESCE(A, $1), ORA_SYSDATE(), UPPER(SESSION_USER) \"user\" WHERE B = $1 OR C = $2"_s}
+        << u"X,Y"_s;
+    QTest::newRow("decode compares NULL with NULL, as a number after a number")
+        << u"SELECT DECODE(TIPO, 'E', 'Entrada', 'Outro'), DECODE(:q, 0, NULL, 1) FROM T"_s
+        << QStringList{u"SELECT CASE WHEN (TIPO) IS NOT DISTINCT FROM ('E') THEN 'Entrada' ELSE 'Outro' END, "
+                       u"CASE WHEN CAST(($1) AS NUMERIC) IS NOT DISTINCT FROM (0) THEN NULL ELSE 1 END FROM T"_s}
+        << u"Q"_s;
+    QTest::newRow("trunc, date plus days, to_date, date literal")
+        << u"SELECT * FROM T WHERE D BETWEEN TRUNC(:ini) AND (TRUNC(:fim)+0.99999) "
+           "AND E >= TO_DATE('01/01/2000', 'DD-MM-YYYY') AND F < DATE '2024-03-05'"_s
+        << QStringList{u"SELECT * FROM T WHERE D BETWEEN ORA_TRUNC($1) AND (ORA_TRUNC($2)+0.99999) "
+                       u"AND E >= ORA_TO_DATE('01/01/2000', 'DD-MM-YYYY') AND F < CAST('2024-03-05' AS TIMESTAMP)"_s}
+        << u"INI,FIM"_s;
+    QTest::newRow("sequences are the server's")
+        << u"SELECT ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL SEQUENCIAL, sq_lote.nextval FROM DUAL"_s
+        << QStringList{u"SELECT nextval('ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE') SEQUENCIAL, nextval('SQ_LOTE') "_s}
+        << QString();
+    QTest::newRow("schemas stay schemas, package members become functions")
+        << u"SELECT NVL(orvek.pkg_orvek.get_NO_INSERT,0), ORVEK.PKG_ERRO.TEXTO (:c), orvek.fn_x(1) "
+           "FROM Orvek_Mat.Produto P WHERE P.CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA"_s
+        << QStringList{u"SELECT COALESCE(ORVEK.PKG_ORVEK__GET_NO_INSERT(),0), ORVEK.PKG_ERRO__TEXTO ($1), ORVEK.FN_X(1) "
+                       u"FROM ORVEK_MAT.PRODUTO P WHERE P.CODIGO_EMPRESA = ORVEK.PKG_ORVEK__GET_EMPRESA()"_s}
+        << u"C"_s;
+    QTest::newRow("quoted Oracle names in small letters, others as spelled")
+        << u"SELECT * FROM (SELECT A \"Código\", B \"DATA_SALDO\" FROM T) ORDER BY \"DATA_SALDO\" DESC, \"Código\""_s
+        << QStringList{u"SELECT * FROM (SELECT A \"Código\", B \"data_saldo\" FROM T) ORA_V1 ORDER BY \"data_saldo\" DESC, "
+                       u"\"Código\""_s}
+        << QString();
+    QTest::newRow("inline views get an alias only when they have none")
+        << u"SELECT * FROM( SELECT 1 A FROM DUAL ) /* Clausula WHERE */ WHERE A = 1 UNION ALL "
+           "SELECT X.* FROM (SELECT 2 A FROM DUAL) X JOIN (SELECT 3 B FROM DUAL) ON 1 = 1"_s
+        << QStringList{u"SELECT * FROM( SELECT 1 A ) ORA_V1 /* Clausula WHERE */ WHERE A = 1 UNION ALL "
+                       u"SELECT X.* FROM (SELECT 2 A ) X JOIN (SELECT 3 B ) ORA_V2 ON 1 = 1"_s}
+        << QString();
+    QTest::newRow("no NULLS clauses: the server orders NULL as Oracle does")
+        << u"SELECT A FROM T ORDER BY A, B DESC"_s << QStringList{u"SELECT A FROM T ORDER BY A, B DESC"_s} << QString();
+    QTest::newRow("concatenation reads NULL as empty, numbers without trailing zeros")
+        << u"SELECT C.CODIGO ||' - '|| C.NOME, substr(D, 1, 250), rpad(' ', 2) FROM T C"_s
+        << QStringList{u"SELECT COALESCE(ORA_TEXT(C.CODIGO),'') ||' - '|| COALESCE(ORA_TEXT(C.NOME),''), "
+                       u"ORA_SUBSTR(D, 1, 250), ORA_RPAD(' ', 2) FROM T C"_s}
+        << QString();
+    QTest::newRow("delete without FROM")
+        << u"delete orvek.orvek_session where name like '*BDE*%'"_s
+        << QStringList{u"delete FROM ORVEK.ORVEK_SESSION where name like '*BDE*%'"_s} << QString();
+    QTest::newRow("set role")
+        << u"SET ROLE ORVEK_USER IDENTIFIED BY Segredo1"_s
+        << QStringList{u"SELECT ORA_SET_ROLE('ORVEK_USER', 'Segredo1')"_s} << QString();
+    QTest::newRow("block of calls and DML, one statement each")
+        << u"BEGIN  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+           "DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO; ORVEK.PKG_ORVEK.SET_EMPRESA(:e); END;"_s
+        << QStringList{u"SELECT ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA()"_s,
+                       u"DELETE FROM ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO"_s,
+                       u"SELECT ORVEK.PKG_ORVEK__SET_EMPRESA($1)"_s}
+        << u"||E"_s;
+}
+
+void TestOracleTranslator::translatesForPostgresql()
+{
+    QFETCH(QString, oracle);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, parameters);
     Dialect dialect = plantDialect();
     dialect.target = Dialect::Target::PostgreSQL;
-    const Translator translator(dialect);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, translator.translate(u"SELECT 1 FROM DUAL"_s));
+    const Translation t = Translator(dialect).translate(oracle);
+    QStringList actual;
+    for (const TranslatedStatement& s : t.statements)
+        actual.append(s.sql);
+    QCOMPARE(actual, expected);
+    QCOMPARE(parameterList(t), parameters);
 }
 
 void TestOracleTranslator::translatesFromSeveralThreads()

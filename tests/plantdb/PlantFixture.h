@@ -2,9 +2,10 @@
 // Plant databases for the plantdb tests.
 //
 // DemoPlant: a private copy of the demo plant (created once per test program,
-// dated today) in a temporary folder, opened as "Data_Base" for a database
-// user, in a session of its own. PlantConnection: one more connection (another
-// workstation) to a database file. Statements are the module's Oracle texts,
+// dated today), opened as "Data_Base" for a database user, in a session of its
+// own: a file in a temporary folder, or on PostgreSQL (test::onPostgres()) a
+// database of its own on the test server. PlantConnection: one more
+// connection (another workstation) to the same database. Statements are the module's Oracle texts,
 // run through data::Query with bound values:
 //
 //   test::DemoPlant plant(u"orvek$consulta"_s);
@@ -15,6 +16,8 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "plantdb/PlantDb.h"
+#include "support/PgTestDatabase.h"
+#include "support/TestEngine.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,6 +38,7 @@ public:
         : session_(QStringLiteral("plantdb-") + QString::number(++counter())),
           db_(std::make_unique<data::Database>(session_, QStringLiteral("Data_Base")))
     {
+        db_->setDriverName(engineName());
         db_->setParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("USER NAME=") + user});
         db_->open();
     }
@@ -98,21 +102,40 @@ private:
     std::unique_ptr<data::Database> db_;
 };
 
-// A private copy of the demo plant in a temporary folder.
+// A private copy of the demo plant: a file in a temporary folder, or a
+// database copied from a template on the PostgreSQL test server.
 class DemoCopy {
 public:
     explicit DemoCopy(bool withLedger)
     {
+        if (onPostgres()) {
+            database_ = std::make_unique<PgTestDatabase>(templatePath(withLedger));
+            return;
+        }
         if (!QFile::copy(templatePath(withLedger), path()))
             throw data::DatabaseError(QStringLiteral("could not copy the demo plant"));
     }
 
-    QString path() const { return dir_.filePath(QStringLiteral("plant.db")); }
+    // The file, or the connection string of the database.
+    QString path() const
+    {
+        return database_ ? database_->conninfo() : dir_.filePath(QStringLiteral("plant.db"));
+    }
 
     // The demo plant of this test program (with or without its year of
-    // entries), created on first use.
+    // entries), created on first use: a file, or on PostgreSQL the name of
+    // the template database.
     static QString templatePath(bool withLedger)
     {
+        if (onPostgres()) {
+            static std::unique_ptr<PgTestDatabase> templates[2];
+            std::unique_ptr<PgTestDatabase>& t = templates[withLedger ? 1 : 0];
+            if (!t) {
+                t = std::make_unique<PgTestDatabase>();
+                plantdb::createPostgresDemoDatabase(t->conninfo(), kRolePassword, {QDate::currentDate(), withLedger});
+            }
+            return t->name();
+        }
         static QTemporaryDir dir;
         const QString path = dir.filePath(withLedger ? QStringLiteral("demo.db") : QStringLiteral("cadastros.db"));
         if (!QFile::exists(path))
@@ -122,6 +145,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<PgTestDatabase> database_;
 };
 
 // The copy is made (first base) before the connection opens it.

@@ -189,6 +189,7 @@ private:
     void concatenation(Units& units) const;
     void nullOrdering(Units& units) const;
     int parameter(const QString& name);
+    bool needsAlias(Nodes nodes, size_t i, const Units& units) const;
 
     bool isSchema(const Token& t) const { return context_.schemas.contains(t.name()); }
     bool isPackage(const Token& schema, const Token& package) const
@@ -201,6 +202,7 @@ private:
     QSet<QString>& keepCaseNames_;
     QStringList parameters_;
     int depth_ = 0;   // nesting of level(): 1 for the statement itself
+    int aliases_ = 0;  // inline views named so far
 };
 
 int Rewriter::parameter(const QString& name)
@@ -235,7 +237,10 @@ Units Rewriter::level(Nodes nodes)
     while (i < nodes.size()) {
         const Node& node = nodes[i];
         if (node.isGroup()) {
-            units.push_back({Unit::Kind::Primary, group(node)});
+            QString text = group(node);
+            if (needsAlias(nodes, i, units))
+                text += u" ORA_V"_s + QString::number(++aliases_);
+            units.push_back({Unit::Kind::Primary, text});
             ++i;
             continue;
         }
@@ -274,6 +279,30 @@ Units Rewriter::level(Nodes nodes)
     if (rules_.needsNullOrdering())
         nullOrdering(units);
     return units;
+}
+
+// An inline view "FROM (SELECT ...)" or "JOIN (SELECT ...)" that Oracle's
+// text leaves without an alias, on an engine that wants one.
+bool Rewriter::needsAlias(Nodes nodes, size_t i, const Units& units) const
+{
+    if (!rules_.needsInlineViewAlias())
+        return false;
+    auto before = std::find_if(units.rbegin(), units.rend(), [](const Unit& u) { return u.kind != Unit::Kind::Trivia; });
+    if (before == units.rend() || !(before->isWord(u"FROM") || before->isWord(u"JOIN")))
+        return false;
+    const Nodes inner = nodes[i].children;
+    const size_t first = nextSignificant(inner, 0);
+    if (first >= inner.size() || !(inner[first].isWord(u"SELECT") || inner[first].isWord(u"WITH")))
+        return false;
+    const size_t next = nextSignificant(nodes, i + 1);
+    if (next >= nodes.size() || nodes[next].isGroup())
+        return true;
+    const Token& t = *nodes[next].token;
+    if (t.kind == TokenKind::QuotedIdentifier)
+        return false;
+    if (t.kind == TokenKind::Identifier)
+        return isKeyword(t.name()) && !t.isWord(u"AS");
+    return true;
 }
 
 Unit Rewriter::operatorUnit(const Token& t) const
@@ -342,7 +371,9 @@ size_t Rewriter::name(Nodes nodes, size_t i, Units& units)
     }
 
     // An identifier with "#" is not a name outside quotes in the engines we target.
-    auto plain = [](const Token* t) {
+    auto plain = [this](const Token* t) {
+        if (t->kind == TokenKind::QuotedIdentifier)
+            return rules_.quotedIdentifier(*t);
         return t->kind == TokenKind::Identifier && t->text.contains(u'#') ? u'"' + t->name() + u'"' : t->text;
     };
 

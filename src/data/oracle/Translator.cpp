@@ -1,5 +1,6 @@
 #include "Translator.h"
 
+#include "PostgresRules.h"
 #include "SqlTokenizer.h"
 #include "StatementRewriter.h"
 #include "data/Errors.h"
@@ -231,7 +232,7 @@ constexpr qsizetype cacheLimit = 4096;
 
 struct Translator::Impl {
     Dialect dialect;
-    std::unique_ptr<TargetRules> rules;   // null while the target is not available
+    std::unique_ptr<TargetRules> rules;
     QSet<QString> schemas;
     QSet<QString> packages;
     std::mutex mutex;
@@ -244,6 +245,8 @@ Translator::Translator(Dialect dialect) : impl_(std::make_unique<Impl>())
     impl_->packages = upperSet(dialect.packages);
     if (dialect.target == Dialect::Target::SQLite)
         impl_->rules = std::make_unique<SqliteRules>();
+    else
+        impl_->rules = std::make_unique<PostgresRules>();
     impl_->dialect = std::move(dialect);
 }
 
@@ -262,9 +265,6 @@ Translation Translator::translate(const QString& oracleSql) const
         if (found != impl_->cache.cend())
             return *found;
     }
-    if (!impl_->rules)
-        throw DatabaseError(u"Tradução de SQL para PostgreSQL ainda não disponível"_s, QString(), oracleSql);
-
     Translation translation;
     try {
         const RewriteContext context{*impl_->rules, impl_->schemas, impl_->packages};

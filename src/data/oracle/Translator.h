@@ -3,7 +3,8 @@
 // engine in use. Text inside quotes and comments is never changed, and no
 // value is ever written into the SQL: parameters stay parameters.
 //
-// SQLite rules (names compared without regard to case):
+// SQLite rules (names compared without regard to case; PostgreSQL's differ
+// where PostgresRules.h says so):
 //   :Name                      -> ?N, N = position of NAME in parameterNames
 //                                 (first appearance; a repeated name is one parameter)
 //   Schema.Tab[.COL]           -> SCHEMA__TAB[.COL]      (Schema one of Dialect::schemas)
@@ -73,8 +74,7 @@ public:
     Translator(const Translator&) = delete;
     Translator& operator=(const Translator&) = delete;
 
-    // Throws DatabaseError for a statement that cannot be translated, and for
-    // every statement while the PostgreSQL target is not available.
+    // Throws DatabaseError for a statement that cannot be translated.
     Translation translate(const QString& oracleSql) const;
 
     const Dialect& dialect() const;

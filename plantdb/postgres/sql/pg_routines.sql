@@ -1,0 +1,334 @@
+-- The plant's routines on PostgreSQL, in PL/pgSQL (on SQLite they are the
+-- C++ functions of libplantdb_sqlite.so). A package member
+-- SCHEMA.PACKAGE.MEMBER is the function SCHEMA.PACKAGE__MEMBER.
+--
+-- What a connection remembers between statements (its company, the role it
+-- enabled, the postings the online accounting refused) lives in settings of
+-- the session: plantdb.empresa, plantdb.papel, plantdb.pendentes.
+-- Created before the tables: PL/pgSQL bodies are checked when they run.
+
+CREATE SCHEMA IF NOT EXISTS orvek;
+CREATE SCHEMA IF NOT EXISTS orvek_mat;
+CREATE SCHEMA IF NOT EXISTS orvek_fis;
+
+-- The session's private tables ---------------------------------------------------
+
+CREATE FUNCTION orvek.sessao_garante() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    CREATE TEMP TABLE IF NOT EXISTS orvek_session (
+        name VARCHAR(100),
+        c_value VARCHAR(4000),
+        n_value NUMERIC
+    );
+    CREATE TEMP TABLE IF NOT EXISTS inconsistencia_contabilizacao (
+        codigo_empresa NUMERIC(4),
+        data TIMESTAMP(0),
+        chave NUMERIC(12),
+        especie VARCHAR(3),
+        documento VARCHAR(20),
+        descricao_erro VARCHAR(4000),
+        usuario VARCHAR(30),
+        data_registro TIMESTAMP(0)
+    );
+END $$;
+
+CREATE FUNCTION orvek.sessao_linhas()
+RETURNS TABLE (name VARCHAR(100), c_value VARCHAR(4000), n_value NUMERIC) LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM orvek.sessao_garante();
+    RETURN QUERY SELECT s.name, s.c_value, s.n_value FROM pg_temp.orvek_session s;
+END $$;
+
+CREATE FUNCTION orvek.sessao_grava() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM orvek.sessao_garante();
+    IF TG_OP = 'INSERT' THEN
+        INSERT INTO pg_temp.orvek_session VALUES (NEW.name, NEW.c_value, NEW.n_value);
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'UPDATE' THEN
+        UPDATE pg_temp.orvek_session s SET name = NEW.name, c_value = NEW.c_value, n_value = NEW.n_value
+         WHERE s.name IS NOT DISTINCT FROM OLD.name AND s.c_value IS NOT DISTINCT FROM OLD.c_value
+           AND s.n_value IS NOT DISTINCT FROM OLD.n_value;
+        RETURN NEW;
+    END IF;
+    DELETE FROM pg_temp.orvek_session s
+     WHERE s.name IS NOT DISTINCT FROM OLD.name AND s.c_value IS NOT DISTINCT FROM OLD.c_value
+       AND s.n_value IS NOT DISTINCT FROM OLD.n_value;
+    RETURN OLD;
+END $$;
+
+CREATE FUNCTION orvek_fis.inconsistencias()
+RETURNS TABLE (codigo_empresa NUMERIC(4), data TIMESTAMP(0), chave NUMERIC(12), especie VARCHAR(3),
+               documento VARCHAR(20), descricao_erro VARCHAR(4000), usuario VARCHAR(30), data_registro TIMESTAMP(0))
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM orvek.sessao_garante();
+    RETURN QUERY SELECT i.* FROM pg_temp.inconsistencia_contabilizacao i;
+END $$;
+
+CREATE FUNCTION orvek_fis.inconsistencia_grava() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM orvek.sessao_garante();
+    IF TG_OP = 'INSERT' THEN
+        INSERT INTO pg_temp.inconsistencia_contabilizacao SELECT NEW.*;
+        RETURN NEW;
+    END IF;
+    DELETE FROM pg_temp.inconsistencia_contabilizacao i
+     WHERE i.chave IS NOT DISTINCT FROM OLD.chave AND i.descricao_erro IS NOT DISTINCT FROM OLD.descricao_erro
+       AND i.data_registro IS NOT DISTINCT FROM OLD.data_registro;
+    RETURN OLD;
+END $$;
+
+-- ORVEK.PKG_ORVEK, permissions, roles ---------------------------------------------
+
+CREATE FUNCTION orvek.pkg_orvek__get_empresa() RETURNS NUMERIC LANGUAGE sql STABLE AS $$
+    SELECT coalesce(nullif(current_setting('plantdb.empresa', true), ''), '1')::numeric $$;
+
+CREATE FUNCTION orvek.pkg_orvek__set_empresa(codigo NUMERIC) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    IF codigo IS NULL OR codigo < 0 OR codigo <> trunc(codigo) THEN
+        RAISE EXCEPTION 'ORA-20001: Informe o código da empresa da sessão.';
+    END IF;
+    IF codigo <> 0 AND NOT EXISTS (SELECT 1 FROM orvek_fis.empresa e WHERE e.codigo_empresa = codigo) THEN
+        RAISE EXCEPTION 'ORA-20002: Empresa % não cadastrada.', codigo;
+    END IF;
+    PERFORM set_config('plantdb.empresa', codigo::text, false);
+END $$;
+
+-- Dates are timestamps and numbers are numerics: nothing to set.
+CREATE FUNCTION orvek.set_nls_parameters() RETURNS void LANGUAGE sql AS $$ SELECT $$;
+
+-- The connected user's flags; 1 (forbidden) for a user without a row or inactive.
+CREATE FUNCTION orvek.sem_direito(coluna TEXT) RETURNS NUMERIC LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    u RECORD;
+BEGIN
+    SELECT * INTO u FROM orvek.usuario WHERE username = upper(session_user) AND ativo = 1;
+    IF NOT FOUND THEN
+        RETURN 1;
+    END IF;
+    RETURN CASE coluna WHEN 'INSERT' THEN u.no_insert WHEN 'UPDATE' THEN u.no_update ELSE u.no_delete END;
+END $$;
+
+CREATE FUNCTION orvek.pkg_orvek__get_no_insert() RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek.sem_direito('INSERT') $$;
+CREATE FUNCTION orvek.pkg_orvek__get_no_update() RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek.sem_direito('UPDATE') $$;
+CREATE FUNCTION orvek.pkg_orvek__get_no_delete() RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek.sem_direito('DELETE') $$;
+
+CREATE FUNCTION orvek.permissao_empresa(codigo NUMERIC) RETURNS NUMERIC LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN CASE WHEN EXISTS (SELECT 1 FROM orvek.usuario u JOIN orvek.usuario_empresa e ON e.username = u.username
+                              WHERE u.username = upper(session_user) AND u.ativo = 1 AND e.codigo_empresa = codigo)
+                THEN 1 ELSE 0 END;
+END $$;
+
+-- PBKDF2-HMAC-SHA256 (RFC 8018), one block of 32 bytes, as plantdb/RoleHash.h.
+CREATE FUNCTION public.ora_pbkdf2_sha256(password TEXT, salt BYTEA, iterations INTEGER) RETURNS BYTEA
+LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+DECLARE
+    k BYTEA := convert_to(password, 'UTF8');
+    ipad BYTEA;
+    opad BYTEA;
+    u BYTEA;
+    t BIT(256);
+BEGIN
+    IF length(k) > 64 THEN
+        k := sha256(k);
+    END IF;
+    k := k || decode(repeat('00', 64 - length(k)), 'hex');
+    ipad := k;
+    opad := k;
+    FOR i IN 0..63 LOOP
+        ipad := set_byte(ipad, i, get_byte(k, i) # 54);
+        opad := set_byte(opad, i, get_byte(k, i) # 92);
+    END LOOP;
+    u := sha256(opad || sha256(ipad || salt || '\x00000001'::bytea));
+    t := ('x' || encode(u, 'hex'))::bit(256);
+    FOR i IN 2..iterations LOOP
+        u := sha256(opad || sha256(ipad || u));
+        t := t # ('x' || encode(u, 'hex'))::bit(256);
+    END LOOP;
+    RETURN decode(lpad(to_hex(substring(t FROM 1 FOR 32)::bigint), 8, '0') || lpad(to_hex(substring(t FROM 33 FOR 32)::bigint), 8, '0')
+               || lpad(to_hex(substring(t FROM 65 FOR 32)::bigint), 8, '0') || lpad(to_hex(substring(t FROM 97 FOR 32)::bigint), 8, '0')
+               || lpad(to_hex(substring(t FROM 129 FOR 32)::bigint), 8, '0') || lpad(to_hex(substring(t FROM 161 FOR 32)::bigint), 8, '0')
+               || lpad(to_hex(substring(t FROM 193 FOR 32)::bigint), 8, '0') || lpad(to_hex(substring(t FROM 225 FOR 32)::bigint), 8, '0'),
+                  'hex');
+END $$;
+
+-- SET ROLE name IDENTIFIED BY password: the password is checked against the
+-- stored hash; the enabled role is remembered by the session.
+CREATE FUNCTION public.ora_set_role(role TEXT, password TEXT) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+    r RECORD;
+    wanted TEXT := upper(trim(coalesce(role, '')));
+BEGIN
+    SELECT * INTO r FROM public.ora_roles WHERE name = wanted;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'ORA-01924: papel ''%'' não concedido ou não existe', wanted;
+    END IF;
+    IF r.iterations > 10000000
+       OR public.ora_pbkdf2_sha256(coalesce(password, ''), decode(r.salt, 'hex'), r.iterations) <> decode(r.password_hash, 'hex') THEN
+        RAISE EXCEPTION 'ORA-01979: senha inválida para o papel %', wanted;
+    END IF;
+    PERFORM set_config('plantdb.papel', wanted, false);
+END $$;
+
+-- Balances --------------------------------------------------------------------------
+
+-- Warehouse 0 (or none): every warehouse of the session's company, of every
+-- company when the session's company is 0. Voided entries do not count.
+CREATE FUNCTION orvek_mat.saldo(material NUMERIC, almoxarifado NUMERIC, momento TIMESTAMP, unidades BOOLEAN)
+RETURNS NUMERIC LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    empresa NUMERIC := orvek.pkg_orvek__get_empresa();
+    total NUMERIC;
+BEGIN
+    IF material IS NULL OR momento IS NULL THEN
+        RETURN NULL;
+    END IF;
+    SELECT coalesce(sum(CASE c.operacao WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END
+                        * CASE WHEN unidades THEN c.quantidade2 ELSE c.quantidade END), 0)
+      INTO total
+      FROM orvek_mat.conta_corrente_estoque c
+     WHERE c.codigo_material = material AND c.data_saldo <= momento AND c.sequencial_anulamento IS NULL
+       AND (CASE WHEN coalesce(almoxarifado, 0) <> 0 THEN c.codigo_almoxarifado = almoxarifado
+                 WHEN empresa = 0 THEN true
+                 ELSE c.codigo_almoxarifado IN (SELECT a.codigo_almoxarifado FROM orvek_mat.almoxarifado a
+                                                 WHERE a.codigo_empresa = empresa) END);
+    RETURN total;
+END $$;
+
+CREATE FUNCTION orvek_mat.estoque_atual_almoxarifado(material NUMERIC, almoxarifado NUMERIC, momento TIMESTAMP)
+RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek_mat.saldo(material, almoxarifado, momento, false) $$;
+CREATE FUNCTION orvek_mat.estoque_atual_almoxarifado2(material NUMERIC, almoxarifado NUMERIC, momento TIMESTAMP)
+RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek_mat.saldo(material, almoxarifado, momento, true) $$;
+
+-- The online accounting ---------------------------------------------------------------
+
+-- Refuses a posting dated in a closed period (also the date before a change)
+-- and, unless it is a delete, a movement type without an account. The
+-- refusal's message holds "CTB_ONLINE"; its inconsistencies wait in
+-- plantdb.pendentes for grava_inconsistencia. A loader sets plantdb.carga
+-- to 'on' for history that must not be posted again.
+CREATE FUNCTION orvek_fis.ctb_online_estoque() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    linha RECORD;
+    empresa NUMERIC := 0;
+    datas TIMESTAMP[];
+    d TIMESTAMP;
+    periodo RECORD;
+    tipo RECORD;
+    problemas TEXT[] := '{}';
+    pendentes JSONB;
+BEGIN
+    IF current_setting('plantdb.carga', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'DELETE' THEN linha := OLD; ELSE linha := NEW; END IF;
+    SELECT a.codigo_empresa INTO empresa FROM orvek_mat.almoxarifado a WHERE a.codigo_almoxarifado = linha.codigo_almoxarifado;
+    empresa := coalesce(empresa, 0);
+    datas := ARRAY[linha.data_saldo];
+    IF TG_OP = 'UPDATE' AND OLD.data_saldo IS DISTINCT FROM NEW.data_saldo THEN
+        datas := datas || OLD.data_saldo;
+    END IF;
+    FOREACH d IN ARRAY datas LOOP
+        SELECT p.data_inicial, p.data_final INTO periodo FROM orvek_fis.periodo_contabil p
+         WHERE p.codigo_empresa = empresa AND p.situacao = 'F' AND d >= p.data_inicial AND d < p.data_final + interval '1 day';
+        IF FOUND THEN
+            problemas := problemas || format('a data %s está no período contábil fechado de %s a %s da empresa %s',
+                to_char(d, 'DD/MM/YYYY'), to_char(periodo.data_inicial, 'DD/MM/YYYY'), to_char(periodo.data_final, 'DD/MM/YYYY'), empresa);
+        END IF;
+    END LOOP;
+    IF TG_OP <> 'DELETE' THEN
+        SELECT t.descricao, t.conta_contabil INTO tipo FROM orvek_mat.tipo_movimentacao t
+         WHERE t.codigo_tipo_movimentacao = linha.codigo_tipo_movimentacao;
+        IF FOUND AND coalesce(trim(tipo.conta_contabil), '') = '' THEN
+            problemas := problemas || format('o tipo de movimentação %s - %s não tem conta contábil',
+                                             linha.codigo_tipo_movimentacao, tipo.descricao);
+        END IF;
+    END IF;
+    IF cardinality(problemas) = 0 THEN
+        RETURN NULL;
+    END IF;
+    pendentes := coalesce(nullif(current_setting('plantdb.pendentes', true), '')::jsonb, '[]'::jsonb);
+    FOR i IN 1..cardinality(problemas) LOOP
+        pendentes := pendentes || jsonb_build_object('empresa', empresa, 'data', linha.data_saldo, 'chave', linha.sequencial_material,
+            'especie', linha.especie, 'documento', linha.documento,
+            'descricao', upper(left(problemas[i], 1)) || substr(problemas[i], 2) || '.');
+    END LOOP;
+    PERFORM set_config('plantdb.pendentes', pendentes::text, false);
+    RAISE EXCEPTION 'ORA-20900: CTB_ONLINE - Lançamento de estoque % não contabilizado: %.',
+        linha.sequencial_material, array_to_string(problemas, '; ');
+END $$;
+
+CREATE FUNCTION orvek_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM orvek.sessao_garante();
+    INSERT INTO pg_temp.inconsistencia_contabilizacao
+    SELECT (p->>'empresa')::numeric, (p->>'data')::timestamp, (p->>'chave')::numeric, p->>'especie', p->>'documento',
+           p->>'descricao', upper(session_user), public.ora_sysdate()
+      FROM jsonb_array_elements(coalesce(nullif(current_setting('plantdb.pendentes', true), '')::jsonb, '[]'::jsonb)) p;
+END $$;
+
+CREATE FUNCTION orvek_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void LANGUAGE sql AS $$
+    SELECT set_config('plantdb.pendentes', '', false) $$;
+
+-- ORVEK.PKG_ERRO: user texts for technical messages --------------------------------
+
+CREATE FUNCTION orvek.pkg_erro__mensagem_erro(tecnica TEXT) RETURNS TEXT LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    m TEXT[];
+    procurada TEXT;
+    texto TEXT;
+    esquema TEXT;
+    linhas TEXT[];
+    detalhe TEXT;
+BEGIN
+    IF tecnica IS NULL OR tecnica = '' THEN
+        RETURN NULL;
+    END IF;
+    IF position('CTB_ONLINE' IN tecnica) > 0 THEN
+        detalhe := regexp_replace(substr(tecnica, position('CTB_ONLINE' IN tecnica) + 10), '^[\s:-]+', '');
+        detalhe := regexp_replace(detalhe, '^\s*(?:(?:ORA|PLS)-\d{5}:\s*|(?:ERROR|ERRO|FATAL):\s*)+', '', 'i');
+        IF detalhe = '' THEN
+            RETURN 'A contabilização on-line recusou a operação.';
+        END IF;
+        RETURN 'A contabilização on-line recusou a operação: ' || detalhe;
+    END IF;
+    IF tecnica ~* '(ORA-(03113|03114|03135|12170|12541|12543|12560|01012|02396)\M|server closed the connection|no connection to the server|connection not open|terminating connection|could not connect to server|conexão com o servidor PostgreSQL foi perdida)' THEN
+        RETURN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente; se o problema continuar, avise o suporte.';
+    END IF;
+    IF tecnica ~* '(ORA-(00054|00060|04021|30006)\M|database is locked|deadlock detected|could not obtain lock|lock timeout)' THEN
+        RETURN 'O registro está em uso por outro usuário ou o banco de dados está ocupado. Aguarde alguns instantes e tente novamente.';
+    END IF;
+    m := regexp_match(tecnica, 'violates (unique|check|foreign key) constraint "([\w$]+)"');
+    IF m IS NOT NULL THEN
+        procurada := upper(m[2]);
+        SELECT e.mensagem INTO texto FROM orvek.mensagem_erro e WHERE e.chave = procurada;
+        IF texto IS NOT NULL THEN
+            RETURN texto;
+        END IF;
+        IF m[1] = 'unique' THEN
+            RETURN format('Registro duplicado: a chave %s não permite valores repetidos.', procurada);
+        ELSIF m[1] = 'check' THEN
+            RETURN format('Valor não permitido pela regra de validação %s.', procurada);
+        ELSIF position('still referenced' IN tecnica) > 0 THEN
+            RETURN format('O registro não pode ser excluído ou alterado porque é usado em outros cadastros (restrição %s).', procurada);
+        END IF;
+        RETURN format('O código informado não está cadastrado (restrição %s).', procurada);
+    END IF;
+    m := regexp_match(tecnica, 'null value in column "([\w$]+)" of relation "([\w$]+)"');
+    IF m IS NOT NULL THEN
+        SELECT upper(n.nspname) INTO esquema FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+         WHERE c.relname = m[2] AND n.nspname LIKE 'orvek%' LIMIT 1;
+        procurada := coalesce(esquema || '.', '') || upper(m[2]) || '.' || upper(m[1]);
+        SELECT e.mensagem INTO texto FROM orvek.mensagem_erro e WHERE e.chave = procurada;
+        RETURN coalesce(texto, format('Campo obrigatório não informado: %s (%s).', upper(m[1]),
+                                      coalesce(esquema || '.', '') || upper(m[2])));
+    END IF;
+    linhas := ARRAY(SELECT regexp_replace(trim(l), '^(?:(?:ORA|PLS)-\d{5}:\s*|(?:ERROR|ERRO|FATAL):\s*)+', '', 'i')
+                      FROM unnest(string_to_array(tecnica, E'\n')) l
+                     WHERE l !~ '^\s*ORA-06512' AND trim(l) <> '');
+    RETURN nullif(array_to_string(array_remove(linhas, ''), E'\n'), '');
+END $$;

@@ -1,0 +1,36 @@
+#pragma once
+// Internal to the translator: Oracle's constructs spelled for PostgreSQL.
+//
+// Schemas are schemas: ORVEK_MAT.PRODUTO stays as written and the server
+// folds it to orvek_mat.produto. A package has no counterpart, so its member
+// SCHEMA.PACKAGE.MEMBER is the function SCHEMA.PACKAGE__MEMBER. Sequences
+// are the server's own (nextval). A double-quoted name written entirely in
+// capitals is an Oracle name that the server keeps in small letters
+// ("DATA_SALDO" -> "data_saldo"); any other quoted name stays as spelled.
+// Inline views get the alias PostgreSQL 15 requires. The ORA_* functions and
+// the date arithmetic come from data/postgres/OracleFunctions.h.
+
+#include "StatementRewriter.h"
+
+namespace data::oracle {
+
+class PostgresRules final : public TargetRules {
+public:
+    QString placeholder(int number) const override;
+    QString schemaObject(const QString& schema, const QString& name) const override;
+    QString routine(const QStringList& parts) const override;
+    QString nextValue(const QString& sequence) const override;
+    QString functionName(const QString& upperName) const override;
+    QString sysdate() const override;
+    QString currentUser() const override;
+    QString dateLiteral(const QString& isoDate) const override;
+    QString nullSafeEquals() const override;
+    QString nullAsEmpty(const QString& operand) const override;
+    QString asNumber(const QString& expression) const override;
+    bool needsNullOrdering() const override { return false; }   // PostgreSQL orders NULL as Oracle does
+    QString setRole(const QString& role, const QString& passwordSql) const override;
+    QString quotedIdentifier(const Token& token) const override;
+    bool needsInlineViewAlias() const override { return true; }
+};
+
+}  // namespace data::oracle

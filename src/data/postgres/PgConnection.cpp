@@ -1,0 +1,244 @@
+#include "PgConnection.h"
+
+#include "../Errors.h"
+#include "../Secrets.h"
+#include "PgCursor.h"
+#include "PgValues.h"
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace data::postgres {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char kLostConnection[] = "08006";
+
+// Server notices (CREATE ... IF NOT EXISTS, RAISE NOTICE) are not the
+// user's business; libpq would print them on stderr.
+void ignoreNotice(void*, const char*) {}
+
+QString libpqMessage(const PGconn* conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
+}  // namespace
+
+DriverSettings& driverSettings()
+{
+    static DriverSettings settings;
+    return settings;
+}
+
+PostgresConnection::PostgresConnection(const ConnectParams& params) : userName_(params.userName)
+{
+    const QByteArray conninfo = params.target.toUtf8();
+    const QByteArray user = params.userName.toUtf8();
+    const QByteArray password = params.password.toUtf8();
+    std::vector<const char*> keys{"dbname", "client_encoding", "fallback_application_name"};
+    std::vector<const char*> values{conninfo.constData(), "UTF8", "plant-erp"};
+    if (!user.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(user.constData());
+    }
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_.reset(PQconnectdbParams(keys.data(), values.data(), 1));
+    if (!conn_)
+        throw DatabaseError(u"Sem memória para conectar ao servidor PostgreSQL."_s);
+    if (PQstatus(conn_.get()) != CONNECTION_OK) {
+        const QString message = libpqMessage(conn_.get());
+        conn_.reset();
+        throw DatabaseError(u"Não foi possível conectar ao servidor PostgreSQL: %1"_s.arg(message), u"08001"_s);
+    }
+    PQsetNoticeProcessor(conn_.get(), ignoreNotice, nullptr);
+    if (userName_.isEmpty())
+        userName_ = QString::fromUtf8(PQuser(conn_.get()));
+    // Dates are read back in ISO form; the lock timeout is a number of ours.
+    run(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'; SET lock_timeout = %1")
+            .arg(driverSettings().lockTimeoutMs)
+            .toUtf8()
+            .constData(),
+        QString());
+    refreshDialect();
+}
+
+PostgresConnection::~PostgresConnection()
+{
+    // PQfinish ends the session; the server rolls back what was left open.
+}
+
+void PostgresConnection::refreshDialect()
+{
+    translator_ = std::make_unique<oracle::Translator>(dialectFromCatalog());
+}
+
+oracle::Dialect PostgresConnection::dialectFromCatalog()
+{
+    oracle::Dialect d;
+    d.target = oracle::Dialect::Target::PostgreSQL;
+    const PgResultHandle schemas =
+        run("SELECT upper(nspname) FROM pg_catalog.pg_namespace"
+            " WHERE nspname !~ '^pg_' AND nspname <> 'information_schema'",
+            QString());
+    for (int i = 0; i < PQntuples(schemas.get()); ++i)
+        d.schemas << QString::fromUtf8(PQgetvalue(schemas.get(), i, 0));
+    // A package is the prefix of functions named PACKAGE__MEMBER.
+    const PgResultHandle packages =
+        run("SELECT DISTINCT upper(n.nspname || '.' || split_part(p.proname, '__', 1))"
+            " FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
+            " WHERE p.proname LIKE '%\\_\\_%' AND n.nspname !~ '^pg_' AND n.nspname <> 'information_schema'",
+            QString());
+    for (int i = 0; i < PQntuples(packages.get()); ++i)
+        d.packages << QString::fromUtf8(PQgetvalue(packages.get(), i, 0));
+    return d;
+}
+
+void PostgresConnection::fail(const PGresult* result, const QString& sql) const
+{
+    if (PQstatus(conn_.get()) == CONNECTION_BAD) {
+        throw DatabaseError(u"A conexão com o servidor PostgreSQL foi perdida: %1"_s.arg(libpqMessage(conn_.get())),
+                            QString::fromLatin1(kLostConnection), sql);
+    }
+    QString message;
+    QString state;
+    if (result) {
+        message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    }
+    if (message.isEmpty())
+        message = libpqMessage(conn_.get());
+    throw DatabaseError(message, state, sql);
+}
+
+PgResultHandle PostgresConnection::run(const char* sql, const QString& errorSql)
+{
+    PgResultHandle result(PQexec(conn_.get(), sql));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result.get(), errorSql.isEmpty() ? QString::fromUtf8(sql) : errorSql);
+    return result;
+}
+
+PgResultHandle PostgresConnection::runTranslated(const oracle::TranslatedStatement& statement,
+                                                 const ParamLookup& params, const QString& errorSql)
+{
+    const qsizetype count = statement.parameterNames.size();
+    std::vector<PgParam> bound;
+    bound.reserve(size_t(count));
+    for (const QString& name : statement.parameterNames)
+        bound.push_back(toParam(params(name)));
+    std::vector<const char*> values(bound.size());
+    std::vector<int> lengths(bound.size());
+    std::vector<int> formats(bound.size());
+    for (size_t i = 0; i < bound.size(); ++i) {
+        values[i] = bound[i].isNull ? nullptr : bound[i].data.constData();
+        lengths[i] = int(bound[i].data.size());
+        formats[i] = bound[i].binary ? 1 : 0;
+    }
+    const QByteArray sql = statement.sql.toUtf8();
+    // Types left to the server (nullptr): it infers each parameter's type.
+    PgResultHandle result(PQexecParams(conn_.get(), sql.constData(), int(count), nullptr, values.data(),
+                                       lengths.data(), formats.data(), 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result.get(), errorSql);
+    return result;
+}
+
+void PostgresConnection::undo(bool hadTransaction) noexcept
+{
+    if (PQstatus(conn_.get()) != CONNECTION_OK)
+        return;
+    const char* sql = hadTransaction ? "ROLLBACK TO SAVEPOINT ora_statement; RELEASE SAVEPOINT ora_statement"
+                                     : "ROLLBACK";
+    PQclear(PQexec(conn_.get(), sql));
+}
+
+template <typename Work>
+auto PostgresConnection::atomically(const QString& errorSql, Work&& work)
+{
+    const bool hadTransaction = inTransaction();
+    run(hadTransaction ? "SAVEPOINT ora_statement" : "BEGIN", errorSql);
+    try {
+        auto result = work();
+        run(hadTransaction ? "RELEASE SAVEPOINT ora_statement" : "COMMIT", errorSql);
+        return result;
+    } catch (...) {
+        undo(hadTransaction);
+        throw;
+    }
+}
+
+std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& sql, const ParamLookup& params)
+{
+    const oracle::Translation t = translator_->translate(sql);
+    if (t.isBlock || t.statements.size() != 1)
+        throw DatabaseError(u"Um bloco PL/SQL não retorna registros; use a execução da instrução."_s, QString(), sql);
+    auto query = [&] { return runTranslated(t.statements.front(), params, sql); };
+    PgResultHandle result = inTransaction() ? atomically(sql, query) : query();
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        throw DatabaseError(u"O comando não retorna registros."_s, QString(), sql);
+    return std::make_unique<PgCursor>(std::move(result), t.keepCaseNames);
+}
+
+qint64 PostgresConnection::execute(const QString& sql, const ParamLookup& params)
+{
+    const oracle::Translation t = translator_->translate(sql);
+    auto all = [&] {
+        qint64 changed = 0;
+        for (const oracle::TranslatedStatement& s : t.statements) {
+            const PgResultHandle result = runTranslated(s, params, sql);
+            // A procedure call is a SELECT: its rows are no changed rows.
+            if (!QByteArray(PQcmdStatus(result.get())).startsWith("SELECT"))
+                changed += QByteArray(PQcmdTuples(result.get())).toLongLong();
+        }
+        return changed;
+    };
+    if (inTransaction() || t.isBlock || t.statements.size() > 1)
+        return atomically(sql, all);
+    return all();
+}
+
+void PostgresConnection::executeScript(const QString& sql)
+{
+    run(sql.toUtf8().constData(), sql.left(200));
+}
+
+void PostgresConnection::beginTransaction()
+{
+    run("BEGIN", QString());
+}
+
+void PostgresConnection::commit()
+{
+    // COMMIT of a failed transaction "succeeds" as a rollback: say so.
+    if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) {
+        rollback();
+        throw DatabaseError(u"A transação foi desfeita por um erro anterior."_s, u"25P02"_s);
+    }
+    run("COMMIT", QString());
+}
+
+void PostgresConnection::rollback()
+{
+    if (inTransaction())
+        PQclear(PQexec(conn_.get(), "ROLLBACK"));
+}
+
+bool PostgresConnection::inTransaction() const
+{
+    // PQTRANS_UNKNOWN for a lost connection: the server has no transaction of ours.
+    const PGTransactionStatusType status = PQtransactionStatus(conn_.get());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+}  // namespace data::postgres

@@ -1,0 +1,330 @@
+// What the PostgreSQL driver adds beneath the engine, on a real server: value
+// conversions both ways, parameters whose type the server infers, errors with
+// SQLSTATE, Oracle's statement-level rollback, atomic blocks, waiting for a
+// row another workstation holds, several workstations writing at once, and a
+// connection that the server drops.
+
+#include "data/Driver.h"
+#include "data/Errors.h"
+#include "data/dbengine.h"
+#include "support/PgTestDatabase.h"
+
+#include <QSet>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+using namespace data;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Params = QHash<QString, Value>;
+
+ParamLookup lookup(const Params& params)
+{
+    return [params](const QString& name) -> Value {
+        if (!params.contains(name))
+            throw DatabaseError(u"parâmetro "_s + name);
+        return params.value(name);
+    };
+}
+
+std::unique_ptr<Connection> openOn(const test::PgTestDatabase& db)
+{
+    return openConnection(u"postgres"_s, {db.conninfo(), {}, {}});
+}
+
+std::vector<Value> firstRow(Connection& c, const QString& sql, const Params& params = {})
+{
+    auto cursor = c.openCursor(sql, lookup(params));
+    std::vector<Value> row;
+    if (!cursor->next(row))
+        row.clear();
+    return row;
+}
+
+Value scalar(Connection& c, const QString& sql, const Params& params = {})
+{
+    const auto row = firstRow(c, sql, params);
+    return row.empty() ? Value() : row.front();
+}
+
+DatabaseError errorOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const DatabaseError& e) {
+        return e;
+    }
+    return DatabaseError(u"no error"_s, u"none"_s);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(data::Value)
+
+class TestPostgresDriver : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::PgTestDatabase> db;
+    std::unique_ptr<Connection> c;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!test::PgTestDatabase::available())
+            QSKIP("PLANT_PG_CONNINFO not set: no PostgreSQL server for this run");
+    }
+
+    void init()
+    {
+        db = std::make_unique<test::PgTestDatabase>();
+        c = openOn(*db);
+        c->execute(u"CREATE TABLE ITEM (ID NUMERIC(10) PRIMARY KEY, NOME VARCHAR(20) NOT NULL, PESO NUMERIC(15,5),"
+                   " DATA TIMESTAMP, ATIVO BOOLEAN, FOTO BYTEA, OBS TEXT, UF CHAR(2))"_s,
+                   lookup({}));
+        c->execute(u"CREATE SEQUENCE SQ_ITEM"_s, lookup({}));
+    }
+
+    void cleanup()
+    {
+        c.reset();
+        db.reset();
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<Value>("sent");
+        QTest::addColumn<Value>("read");
+        QTest::addColumn<int>("type");
+
+        const DateTime moment = DateTime::fromDateTime(2024, 2, 29, 18, 30, 15, 250);
+        QTest::newRow("integer into numeric") << u"PESO"_s << Value(qint64(12)) << Value(12.0) << int(FieldType::Float);
+        QTest::newRow("float") << u"PESO"_s << Value(10.125) << Value(10.125) << int(FieldType::Float);
+        QTest::newRow("text as a number") << u"PESO"_s << Value(u"7.5"_s) << Value(7.5) << int(FieldType::Float);
+        QTest::newRow("date and time with milliseconds")
+            << u"DATA"_s << Value(moment) << Value(moment) << int(FieldType::DateTime);
+        QTest::newRow("the null date is Null") << u"DATA"_s << Value(DateTime::null()) << Value() << int(FieldType::DateTime);
+        QTest::newRow("a date before 1900") << u"DATA"_s << Value(DateTime::fromDate(1899, 12, 1))
+                                            << Value(DateTime::fromDate(1899, 12, 1)) << int(FieldType::DateTime);
+        QTest::newRow("accented text") << u"OBS"_s << Value(u"Câmara d'água \"ç\""_s)
+                                       << Value(u"Câmara d'água \"ç\""_s) << int(FieldType::String);
+        QTest::newRow("empty text is Null") << u"OBS"_s << Value(u""_s) << Value() << int(FieldType::String);
+        QTest::newRow("boolean") << u"ATIVO"_s << Value(true) << Value(true) << int(FieldType::Boolean);
+        QTest::newRow("bytes with zeros") << u"FOTO"_s << Value(QByteArray("BM\x00\x01\xff\x00zz", 8))
+                                          << Value(QByteArray("BM\x00\x01\xff\x00zz", 8)) << int(FieldType::Blob);
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, column);
+        QFETCH(Value, sent);
+        QFETCH(Value, read);
+        QFETCH(int, type);
+        QCOMPARE(c->execute(u"insert into ITEM (ID, NOME, %1) values (1, 'x', :V)"_s.arg(column), lookup({{u"V"_s, sent}})),
+                 qint64(1));
+        auto cursor = c->openCursor(u"select %1 from ITEM"_s.arg(column), lookup({}));
+        QCOMPARE(int(cursor->columns().at(0).type), type);
+        std::vector<Value> row;
+        QVERIFY(cursor->next(row));
+        QCOMPARE(row.at(0), read);
+    }
+
+    void columnsAsOracleReportsThem()
+    {
+        auto cursor = c->openCursor(uR"(select NOME, nome "Nome", UF "UF", OBS, 1 + 1 as soma from ITEM)"_s, lookup({}));
+        QStringList names;
+        for (const ColumnInfo& col : cursor->columns())
+            names << col.name;
+        QCOMPARE(names, (QStringList{u"NOME"_s, u"Nome"_s, u"UF"_s, u"OBS"_s, u"SOMA"_s}));
+        QCOMPARE(cursor->columns().at(0).size, 20);
+        QCOMPARE(cursor->columns().at(2).size, 2);
+        QCOMPARE(int(cursor->columns().at(4).type), int(FieldType::Float));
+    }
+
+    void serverInfersParameterTypes()
+    {
+        c->execute(u"insert into ITEM (ID, NOME, DATA) values (12, 'Picanha', :D)"_s,
+                   lookup({{u"D"_s, Value(DateTime::fromDateTime(2024, 3, 5, 14, 30, 0))}}));
+        // A code typed in a text box matches the numeric key.
+        QCOMPARE(scalar(*c, u"select NOME from ITEM where ID = :1"_s, {{u"1"_s, Value(u"12"_s)}}),
+                 Value(u"Picanha"_s));
+        // Oracle's date arithmetic and TRUNC of a date parameter.
+        QCOMPARE(scalar(*c, u"select count(*) from ITEM where DATA between TRUNC(:D) and TRUNC(:D) + 0.99999"_s,
+                        {{u"D"_s, Value(DateTime::fromDateTime(2024, 3, 5, 8, 0, 0))}}),
+                 Value(1.0));
+        QCOMPARE(scalar(*c, u"select DATA + 1.5 from ITEM"_s), Value(DateTime::fromDateTime(2024, 3, 7, 2, 30, 0)));
+        QCOMPARE(scalar(*c, u"select SQ_ITEM.NEXTVAL from dual"_s), Value(1.0));
+    }
+
+    void errorsCarryTheServerTextAndSqlState_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("repeated key") << u"insert into ITEM (ID, NOME) values (1, 'b')"_s << u"23505"_s
+                                      << u"duplicate key value violates unique constraint \"item_pkey\""_s;
+        QTest::newRow("missing value") << u"insert into ITEM (ID) values (2)"_s << u"23502"_s
+                                       << u"null value in column \"nome\""_s;
+        QTest::newRow("unknown column") << u"update ITEM set NOPE = 1"_s << u"42703"_s << u"nope"_s;
+        QTest::newRow("text too long") << u"update ITEM set UF = 'ABC'"_s << u"22001"_s << u"character(2)"_s;
+    }
+
+    void errorsCarryTheServerTextAndSqlState()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, state);
+        QFETCH(QString, text);
+        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
+        const DatabaseError e = errorOf([&] { c->execute(sql, lookup({})); });
+        QCOMPARE(e.nativeCode(), state);
+        QVERIFY2(e.message().contains(text), qPrintable(e.message()));
+        QCOMPARE(e.sql(), sql);
+    }
+
+    void failedStatementKeepsTheTransaction()
+    {
+        // As in Oracle: the refused statement is undone, the transaction goes on.
+        c->beginTransaction();
+        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->execute(u"insert into ITEM (ID, NOME) values (1, 'b')"_s, lookup({})));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->openCursor(u"select 1 / 0 from dual"_s, lookup({})));
+        QVERIFY(c->inTransaction());
+        c->execute(u"insert into ITEM (ID, NOME) values (2, 'c')"_s, lookup({}));
+        c->commit();
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(scalar(*c, u"select count(*) from ITEM"_s), Value(2.0));
+    }
+
+    void blockRunsAtomically_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("on its own") << false;
+        QTest::newRow("inside a transaction") << true;
+    }
+
+    void blockRunsAtomically()
+    {
+        QFETCH(bool, inTransaction);
+        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
+        if (inTransaction)
+            c->beginTransaction();
+        const QString block = u"BEGIN UPDATE ITEM SET NOME = :n WHERE ID = 1; INSERT INTO ITEM (ID, NOME) VALUES (:id, :n);"
+                              " DELETE ITEM WHERE ID = 1; END;"_s;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->execute(block, lookup({{u"N"_s, Value(u"b"_s)}, {u"ID"_s, Value(1.0)}})));
+        QCOMPARE(c->inTransaction(), inTransaction);
+        QCOMPARE(scalar(*c, u"select NOME from ITEM"_s), Value(u"a"_s));
+        QCOMPARE(c->execute(block, lookup({{u"N"_s, Value(u"b"_s)}, {u"ID"_s, Value(2.0)}})), qint64(3));
+        if (inTransaction)
+            c->commit();
+        QCOMPARE(scalar(*c, u"select ID || '-' || NOME from ITEM"_s), Value(u"2-b"_s));
+    }
+
+    void heldRowIsWaitedFor()
+    {
+        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
+        auto other = openOn(*db);
+        c->beginTransaction();
+        c->execute(u"update ITEM set NOME = 'first' where ID = 1"_s, lookup({}));
+        std::thread first([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            c->commit();
+        });
+        other->execute(u"update ITEM set NOME = NOME || ' second' where ID = 1"_s, lookup({}));
+        first.join();
+        QCOMPARE(scalar(*c, u"select NOME from ITEM"_s), Value(u"first second"_s));
+    }
+
+    void heldRowFailsClearlyAfterTheLockTimeout()
+    {
+        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
+        const int saved = postgres::driverSettings().lockTimeoutMs;
+        postgres::driverSettings().lockTimeoutMs = 200;
+        auto other = openOn(*db);
+        postgres::driverSettings().lockTimeoutMs = saved;
+        c->beginTransaction();
+        c->execute(u"update ITEM set NOME = 'held' where ID = 1"_s, lookup({}));
+        const DatabaseError e = errorOf([&] { other->execute(u"delete ITEM where ID = 1"_s, lookup({})); });
+        QCOMPARE(e.nativeCode(), u"55P03"_s);
+        QVERIFY2(e.message().contains(u"lock timeout"), qPrintable(e.message()));
+        c->rollback();
+        QCOMPARE(other->execute(u"delete ITEM where ID = 1"_s, lookup({})), qint64(1));
+    }
+
+    void workstationsInsertingAtOnceLoseNothing()
+    {
+        constexpr int kWorkstations = 4;
+        constexpr int kEntries = 200;
+        std::atomic<int> failures = 0;
+        std::vector<std::thread> threads;
+        for (int w = 0; w < kWorkstations; ++w) {
+            threads.emplace_back([&, w] {
+                try {
+                    auto mine = openOn(*db);
+                    for (int i = 0; i < kEntries; ++i) {
+                        mine->beginTransaction();
+                        const Value key = scalar(*mine, u"SELECT SQ_ITEM.NEXTVAL SEQUENCIAL FROM DUAL"_s);
+                        mine->execute(u"insert into ITEM (ID, NOME) values (:k, :n)"_s,
+                                      lookup({{u"K"_s, key}, {u"N"_s, Value(u"w%1"_s.arg(w))}}));
+                        mine->commit();
+                    }
+                } catch (const Error&) {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        QCOMPARE(failures.load(), 0);
+        const auto row = firstRow(*c, u"select count(*), count(distinct ID), min(ID), max(ID) from ITEM"_s);
+        QCOMPARE(row, (std::vector<Value>{Value(800.0), Value(800.0), Value(1.0), Value(800.0)}));
+        QCOMPARE(scalar(*c, u"select count(*) from ITEM where NOME = 'w3'"_s), Value(double(kEntries)));
+    }
+
+    void lostConnectionIsReportedAndEndsTheTransaction()
+    {
+        c->beginTransaction();
+        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
+        const Value pid = scalar(*c, u"select pg_backend_pid() from dual"_s);
+        test::PgTestDatabase::admin().executeScript(
+            u"SELECT pg_terminate_backend(%1)"_s.arg(pid.toInteger()));
+        const DatabaseError e = errorOf([&] { c->execute(u"insert into ITEM (ID, NOME) values (2, 'b')"_s, lookup({})); });
+        QCOMPARE(e.nativeCode(), u"08006"_s);
+        QVERIFY2(e.message().startsWith(u"A conexão com o servidor PostgreSQL foi perdida"), qPrintable(e.message()));
+        QVERIFY(!c->inTransaction());
+        c->rollback();   // never throws, even now
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->commit());
+        QCOMPARE(errorOf([&] { scalar(*c, u"select 1 from dual"_s); }).nativeCode(), u"08006"_s);
+        // Nothing of the open transaction reached the table.
+        auto fresh = openOn(*db);
+        QCOMPARE(scalar(*fresh, u"select count(*) from ITEM"_s), Value(0.0));
+    }
+
+    void refusedConnectionSaysWhy()
+    {
+        const DatabaseError e = errorOf([&] {
+            openConnection(u"postgres"_s, {db->conninfo(), u"ninguem"_s, u"SenhaSecreta123"_s});
+        });
+        QCOMPARE(e.nativeCode(), u"08001"_s);
+        QVERIFY2(e.message().contains(u"ninguem"), qPrintable(e.message()));
+        QVERIFY(!e.message().contains(u"SenhaSecreta123"));
+    }
+
+    void hostsOpenThroughTheCInterface()
+    {
+        dbengine_db* handle = nullptr;
+        QCOMPARE(dbengine_open("postgres", db->conninfo().toUtf8().constData(), "postgres", nullptr, &handle), 0);
+        const char* names[] = {"id", "nome"};
+        const char* values[] = {"5", "Cupim"};
+        QCOMPARE(dbengine_exec_params(handle, "insert into ITEM (ID, NOME) values (:id, :nome)", 2, names, values), 0);
+        QCOMPARE(dbengine_exec(handle, "insert into ITEM (ID) values (6)"), -1);
+        QVERIFY(QByteArray(dbengine_last_error(handle)).contains("nome"));
+        dbengine_close(handle);
+        QCOMPARE(scalar(*c, u"select NOME from ITEM where ID = 5"_s), Value(u"Cupim"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPostgresDriver)
+#include "tst_postgres_driver.moc"
