@@ -3,6 +3,8 @@
 #
 #   pg_test_cluster.sh start STATE_FILE PORT   initdb in a new temporary folder, start the server
 #   pg_test_cluster.sh stop  STATE_FILE        stop it and remove the folder
+#   pg_test_cluster.sh pause STATE_FILE        stop the server at once, keeping its data
+#   pg_test_cluster.sh resume STATE_FILE PORT  start the paused server again
 #
 # STATE_FILE remembers the folder so that "stop" (and the next "start", after
 # a run that was killed) finds the server. initdb refuses to run as root: as
@@ -35,6 +37,12 @@ stop() {
   rm -f "$state"
 }
 
+serve() { # dir port
+  as_owner "$bindir/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 \
+    -o "-p $2 -k $1 -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=60" \
+    start >/dev/null
+}
+
 case "$action" in
 start)
   port=${3:?port}
@@ -44,20 +52,27 @@ start)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
   as_owner "$bindir/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
-  if ! as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=60" \
-      start >/dev/null; then
+  if ! serve "$dir" "$port"; then
     cat "$dir/server.log" >&2
     stop
     exit 1
   fi
   echo "PostgreSQL test cluster on 127.0.0.1:$port in $dir"
   ;;
+pause)
+  dir=$(cat "$state")
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+  ;;
+resume)
+  port=${3:?port}
+  dir=$(cat "$state")
+  serve "$dir" "$port" || { cat "$dir/server.log" >&2; exit 1; }
+  ;;
 stop)
   stop
   ;;
 *)
-  echo "usage: $0 start|stop STATE_FILE [PORT]" >&2
+  echo "usage: $0 start|stop|pause|resume STATE_FILE [PORT]" >&2
   exit 2
   ;;
 esac
