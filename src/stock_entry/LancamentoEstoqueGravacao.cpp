@@ -9,6 +9,7 @@
 
 #include "U_LancamentoEstoque.h"
 #include "U_LancamentoEstoqueDetalhe.h"
+#include "Valores.h"
 #include "data/Errors.h"
 #include "session/U_ORVEK.h"
 #include "ui/DBEdit.h"
@@ -17,16 +18,7 @@
 
 #include <QLabel>
 
-namespace {
-
-// The value of a code field as a number, empty counting as 0 (as the checks
-// search by it).
-data::Value codigoNumerico(const data::Field& field)
-{
-    return field.isNull() ? data::Value(0) : field.value();
-}
-
-}  // namespace
+using lancamento::comoCodigo;
 
 void TF_LancamentoEstoque::setUpUpdateStatements()
 {
@@ -106,7 +98,7 @@ void TF_LancamentoEstoque::MainTableBeforePost(data::Query& dataSet)
 
     // 2. Warehouse.
     if (BuscaValor(QStringLiteral("ORVEK_MAT.ALMOXARIFADO"), QStringLiteral("1"), QStringLiteral("codigo_almoxarifado"),
-                   QString(), codigoNumerico(dataSet.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO"))))
+                   QString(), comoCodigo(dataSet.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO"))))
             .isNull())
         recusa(QStringLiteral("Almoxarifado informado(") + codigoDescricao("CODIGO_ALMOXARIFADO", "DESCRICAO_ALMOXARIFADO")
                + QStringLiteral(") não encontrado!"));
@@ -124,7 +116,7 @@ void TF_LancamentoEstoque::MainTableBeforePost(data::Query& dataSet)
 
     // 4. Cost object, when the movement type requires one.
     if (requerObjetoCusto.toFloat() == 1) {
-        const data::Value objeto = codigoNumerico(dataSet.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")));
+        const data::Value objeto = comoCodigo(dataSet.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")));
         const QString objetoTexto = codigoDescricao("CODIGO_OBJETO_CUSTO", "DESCRICAO_OBJETO_CUSTO");
         if (BuscaValor(QStringLiteral("ORVEK_GER.OBJETO_CUSTO"), QStringLiteral("descricao"),
                        QStringLiteral("codigo_objeto_custo"), QString(), objeto)

@@ -1,6 +1,7 @@
 #include "U_LancamentoEstoque.h"
 
 #include "U_LancamentoEstoqueDetalhe.h"
+#include "Valores.h"
 #include "data/Errors.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
@@ -12,6 +13,7 @@
 #include "ui/GridTableView.h"
 #include "ui/Guard.h"
 #include "ui/KeyFilters.h"
+#include "ui/LabelStyle.h"
 #include "ui/LookupButton.h"
 
 #include <QAction>
@@ -37,24 +39,13 @@ const QColor kRed(255, 0, 0);
 const QColor kMaroon(128, 0, 0);
 const QColor kSelection(10, 36, 106);
 
-// A value as a number: Null and blank text count as 0.
-double comoNumero(const data::Value& v)
-{
-    if (v.isNull() || (v.type() == data::Value::Type::Text && v.text().trimmed().isEmpty()))
-        return 0;
-    return v.toFloat();
-}
+using lancamento::comoNumero;
 
 QLabel* descriptionLabel(const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(kTodos, parent);
     label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(palette);
+    ui::emphasise(label, kNavy);
     label->setMinimumWidth(260);
     return label;
 }
@@ -66,12 +57,7 @@ ui::DBLabel* balanceLabel(const QString& name, const QString& field, data::DataS
     label->setFieldName(field);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(110);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kBlue);
-    label->setPalette(palette);
+    ui::emphasise(label, kBlue);
     return label;
 }
 

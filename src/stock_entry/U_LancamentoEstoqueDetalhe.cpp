@@ -1,5 +1,6 @@
 #include "U_LancamentoEstoqueDetalhe.h"
 
+#include "Valores.h"
 #include "data/Errors.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "session/U_ORVEK.h"
@@ -11,6 +12,7 @@
 #include "ui/FocusLeave.h"
 #include "ui/Guard.h"
 #include "ui/KeyFilters.h"
+#include "ui/LabelStyle.h"
 #include "ui/LookupButton.h"
 #include "ui/Messages.h"
 
@@ -22,29 +24,15 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-// A code as the database searches by it: empty counts as 0.
-data::Value comoCodigo(const data::Field& field)
-{
-    return field.isNull() ? data::Value(0) : field.value();
-}
-
-// A value read back as a number: Null counts as 0.
-double comoNumero(const data::Value& v)
-{
-    return v.isNull() ? 0.0 : v.toFloat();
-}
+using lancamento::comoCodigo;
+using lancamento::comoNumero;
 
 ui::DBLabel* descricao(const QString& name, const QString& field, data::DataSource& source, QWidget* parent)
 {
     auto* label = new ui::DBLabel(name, parent);
     label->setDataSource(&source);
     label->setFieldName(field);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(palette);
+    ui::emphasise(label, kNavy);
     return label;
 }
 
