@@ -93,6 +93,15 @@ GeneratorReport generateLedger(const QString& path, qint64 rows, quint32 seed = 
 // against a stored hash) and, for the demo, one login role per user of the
 // list above, without password (the server's authentication decides how they
 // log in), members of ORVEK_USER.
+//
+// The online accounting keeps the inconsistencies of a refused posting in a
+// transaction of their own, through the extension dblink: a second
+// connection to the server's own socket as the plant's owner, without a
+// password. So a superuser creates the plant (or dblink is installed in the
+// database beforehand and the owner may connect so), and the server's rules
+// for local connections let it in ("peer" for the postgres system user, as
+// Debian installs it, or "trust"). Without that a refusal still reads as
+// usual, and says that its inconsistencies could not be recorded.
 void createPostgresSchema(const QString& conninfo, const QString& rolePassword);
 // The demo plant described above, with the same rows as on SQLite.
 void createPostgresDemoDatabase(const QString& conninfo, const QString& rolePassword, const DemoOptions& options = {});

@@ -6,6 +6,7 @@
 #include "plantdb/PlantDbInternal.h"
 #include "plantdb/RoleHash.h"
 #include "plantdb/EmbeddedPgSql.h"
+#include "plantdb/EmbeddedSql.h"
 
 #include "data/Errors.h"
 #include "data/postgres/OracleFunctions.h"
@@ -58,6 +59,7 @@ END $$;
 GRANT USAGE ON SCHEMA orvek, orvek_mat, orvek_ven, orvek_fis, orvek_ger, orvek_rh TO orvek_user;
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA orvek, orvek_mat, orvek_ven, orvek_fis, orvek_ger, orvek_rh TO orvek_user;
 GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA orvek_mat TO orvek_user;
+REVOKE ALL ON orvek_fis.inconsistencia_pendente FROM orvek_user;
 )sql";
 
 constexpr char kLoginRoles[] = R"sql(
@@ -78,7 +80,8 @@ void applySchema(PostgresConnection& c, const QString& rolePassword)
 {
     c.executeScript(QString::fromUtf8(sql::pg_routines));
     c.executeScript(QString::fromUtf8(sql::pg_tables));
-    c.executeScript(QString::fromUtf8(sql::pg_mensagens));
+    // The same user texts as the SQLite plant's, in the table's real schema.
+    c.executeScript(QString::fromUtf8(sql::schema_mensagens).replace(u"ORVEK__MENSAGEM_ERRO"_s, u"ORVEK.MENSAGEM_ERRO"_s));
     c.executeScript(QString::fromUtf8(kRoles));
 
     QByteArray salt(16, Qt::Uninitialized);

@@ -114,9 +114,9 @@ std::optional<QString> constraintMessage(const QString& t, const std::function<Q
     if (code == u"02291")
         return stored(lookup, name, u"O código informado não está cadastrado (restrição %1)."_s.arg(name));
     if (code == u"02292") {
-        return stored(lookup, name,
-                      u"O registro não pode ser excluído ou alterado porque é usado em outros cadastros "
-                      u"(restrição %1)."_s.arg(name));
+        // The texts stored for references tell of an unknown code: not this case.
+        return u"O registro não pode ser excluído ou alterado porque é usado em outros cadastros "
+               u"(restrição %1)."_s.arg(name);
     }
 
     // Oracle: ORA-01400: cannot insert NULL into ("ORVEK_MAT"."CONTA_CORRENTE_ESTOQUE"."DATA_SALDO")

@@ -1,10 +1,14 @@
-// The dataset engine on a real SQLite file: parameters, navigation, events,
-// cached updates written through update statements inside a transaction.
+// The dataset engine on a real database (a SQLite file, or a PostgreSQL
+// database when the program runs as @postgres): parameters, navigation,
+// events, cached updates written through update statements inside a
+// transaction.
 
 #include "data/DataSource.h"
 #include "data/Query.h"
 #include "data/UpdateSql.h"
-#include "support/SqliteFixture.h"
+#include "support/EngineFixture.h"
+
+#include <QRegularExpression>
 
 #include <QTest>
 
@@ -23,7 +27,7 @@ const QStringList kDelete = {"delete from ITEM where ID = :OLD_ID"};
 class TestQuery : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::SqliteFixture> fx;
+    std::unique_ptr<test::EngineFixture> fx;
     std::unique_ptr<UpdateSql> upd;
 
     std::unique_ptr<Query> itemQuery()
@@ -50,11 +54,17 @@ class TestQuery : public QObject {
 private Q_SLOTS:
     void init()
     {
-        fx = std::make_unique<test::SqliteFixture>();
-        fx->exec("create table ITEM (ID INTEGER primary key, NOME VARCHAR(20) not null, PESO NUMBER, DATA DATE)");
-        fx->exec("insert into ITEM values (1, 'Picanha', 10.5, 45356)");
-        fx->exec("insert into ITEM values (2, 'Alcatra', 20, null)");
-        fx->exec("insert into ITEM values (3, 'Maminha', null, 45357.5)");
+        fx = std::make_unique<test::EngineFixture>();
+        fx->exec(test::onPostgres()
+                     ? "create table ITEM (ID NUMERIC(10) primary key, NOME VARCHAR(20) not null, PESO NUMERIC, "
+                       "DATA TIMESTAMP(0))"
+                     : "create table ITEM (ID INTEGER primary key, NOME VARCHAR(20) not null, PESO NUMBER, DATA DATE)");
+        const QString insert = QStringLiteral("insert into ITEM values (:ID, :NOME, :PESO, :DATA)");
+        fx->exec(insert, {{"ID", Value(1.0)}, {"NOME", Value("Picanha")}, {"PESO", Value(10.5)},
+                          {"DATA", Value(DateTime(45356))}});
+        fx->exec(insert, {{"ID", Value(2.0)}, {"NOME", Value("Alcatra")}, {"PESO", Value(20.0)}, {"DATA", Value()}});
+        fx->exec(insert, {{"ID", Value(3.0)}, {"NOME", Value("Maminha")}, {"PESO", Value()},
+                          {"DATA", Value(DateTime(45357.5))}});
         upd = std::make_unique<UpdateSql>();
         upd->setSql(UpdateKind::Insert, kInsert);
         upd->setSql(UpdateKind::Modify, kModify);
@@ -218,7 +228,8 @@ private Q_SLOTS:
             QFAIL("the database should have refused the row");
         } catch (const DatabaseError& e) {
             fx->db->rollback();
-            QVERIFY2(e.message().contains("NOT NULL"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QRegularExpression("not.null", QRegularExpression::CaseInsensitiveOption)),
+                     qPrintable(e.message()));
             QVERIFY(e.sql().contains("insert into ITEM"));
         }
         QVERIFY(!fx->db->inTransaction());
@@ -403,7 +414,8 @@ private Q_SLOTS:
             q.open();
             QFAIL("expected an error");
         } catch (const DatabaseError& e) {
-            QVERIFY2(e.message().contains("no such column: NOPE"), qPrintable(e.message()));
+            const QString serverText = test::onPostgres() ? "column \"nope\" does not exist" : "no such column: NOPE";
+            QVERIFY2(e.message().contains(serverText), qPrintable(e.message()));
             QCOMPARE(e.sql(), QString("select NOPE from ITEM"));
             QVERIFY(!e.nativeCode().isEmpty());
         }

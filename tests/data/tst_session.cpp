@@ -1,8 +1,10 @@
-// Sessions, databases, handles and the C interface a host uses.
+// Sessions, databases, handles and the C interface a host uses. The cases
+// on a database of the fixture run on PostgreSQL too (@postgres); the C
+// interface's cases use SQLite files.
 
 #include "data/Query.h"
 #include "data/dbengine.h"
-#include "support/SqliteFixture.h"
+#include "support/EngineFixture.h"
 
 #include <QTest>
 
@@ -14,7 +16,7 @@ class TestSession : public QObject {
 private Q_SLOTS:
     void databaseNamesIgnoreCase()
     {
-        test::SqliteFixture fx;
+        test::EngineFixture fx;
         QCOMPARE(fx.session.findDatabase("data_base"), fx.db.get());
         QCOMPARE(&fx.session.database("DATA_BASE"), fx.db.get());
         QVERIFY(!fx.session.findDatabase("Outro"));
@@ -40,6 +42,8 @@ private Q_SLOTS:
 
     void hostHandleIsAdoptedAndShared()
     {
+        if (test::onPostgres())
+            QSKIP("about SQLite files; see data/tst_session");
         QTemporaryDir dir;
         const QByteArray path = dir.filePath("host.db").toUtf8();
         dbengine_db* h = nullptr;
@@ -78,6 +82,8 @@ private Q_SLOTS:
 
     void handleOfAnotherSessionIsRefused()
     {
+        if (test::onPostgres())
+            QSKIP("about SQLite files; see data/tst_session");
         QTemporaryDir dir;
         dbengine_db* h = nullptr;
         QCOMPARE(dbengine_open("sqlite", dir.filePath("a.db").toUtf8().constData(), "u", nullptr, &h), 0);
@@ -100,6 +106,8 @@ private Q_SLOTS:
 
     void cInterfaceReportsFailures()
     {
+        if (test::onPostgres())
+            QSKIP("about SQLite files; see data/tst_session");
         dbengine_db* h = nullptr;
         QCOMPARE(dbengine_open("oracle8", "x", "u", "p", &h), -1);
         QVERIFY(!h);
@@ -116,18 +124,18 @@ private Q_SLOTS:
 
     void secretsNeverReachErrorTexts()
     {
-        QTemporaryDir dir;
+        const test::EngineFixture fx;   // a bare database, without the plant's routines
         Session s("Secrets");
         Database db(s, "Data_Base");
-        db.setParams({"SERVER NAME=" + dir.filePath("c.db"), "USER NAME=orvek$admin",
-                      "PASSWORD=Tr0ub4dor&3xyzSECRET"});
+        db.setDriverName(test::engineName());
+        db.setParams({"SERVER NAME=" + fx.target(), "USER NAME=" + fx.userName(), "PASSWORD=Tr0ub4dor&3xyzSECRET"});
         db.afterConnect = [](Database& d) {
             d.connection().execute("SET ROLE ORVEK_USER IDENTIFIED BY Tr0ub4dor&3xyzSECRET",
                                    test::SqliteFixture::noParams());
         };
         try {
             db.open();
-            QFAIL("SET ROLE cannot run on a bare SQLite file");
+            QFAIL("SET ROLE cannot run on a bare database");
         } catch (const DatabaseError& e) {
             QVERIFY(!e.message().contains("Tr0ub4dor"));
             QVERIFY(!e.sql().contains("Tr0ub4dor"));
@@ -149,8 +157,8 @@ private Q_SLOTS:
 
     void transactionGuardRollsBack()
     {
-        test::SqliteFixture fx;
-        fx.exec("create table T (A NUMBER)");
+        test::EngineFixture fx;
+        fx.exec("create table T (A NUMERIC)");
         {
             TransactionGuard tx(*fx.db);
             fx.exec("insert into T values (1)");
@@ -170,7 +178,7 @@ private Q_SLOTS:
 
     void closeDataSetsClosesOpenQueries()
     {
-        test::SqliteFixture fx;
+        test::EngineFixture fx;
         Query a(fx.session), b(fx.session);
         a.setSql(QStringLiteral("select 1 as X"));
         b.setSql(QStringLiteral("select 2 as X"));

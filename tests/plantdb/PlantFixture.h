@@ -15,6 +15,8 @@
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "data/Session.h"
+#include "data/postgres/PgConnection.h"
+#include "data/sqlite/SqliteConnection.h"
 #include "plantdb/PlantDb.h"
 #include "support/PgTestDatabase.h"
 #include "support/TestEngine.h"
@@ -38,6 +40,8 @@ public:
         : session_(QStringLiteral("plantdb-") + QString::number(++counter())),
           db_(std::make_unique<data::Database>(session_, QStringLiteral("Data_Base")))
     {
+        if (onPostgres())
+            PgTestDatabase::ensureLoginRole(user);
         db_->setDriverName(engineName());
         db_->setParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("USER NAME=") + user});
         db_->open();
@@ -146,6 +150,52 @@ public:
 private:
     QTemporaryDir dir_;
     std::unique_ptr<PgTestDatabase> database_;
+};
+
+// A new plant with its objects and no data but the dictionary
+// (plantdb::createSchema / createPostgresSchema).
+class EmptyPlant {
+public:
+    EmptyPlant()
+    {
+        if (onPostgres()) {
+            database_ = std::make_unique<PgTestDatabase>();
+            plantdb::createPostgresSchema(database_->conninfo(), kRolePassword);
+        } else {
+            plantdb::createSchema(path(), kRolePassword);
+        }
+    }
+
+    QString path() const
+    {
+        return database_ ? database_->conninfo() : dir_.filePath(QStringLiteral("vazio.db"));
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<PgTestDatabase> database_;
+};
+
+// While it lives, connections opened give up at once, instead of waiting,
+// on a row (PostgreSQL) or a database (SQLite) another connection holds.
+class NoLockWait {
+public:
+    NoLockWait()
+    {
+        data::sqlite::driverSettings().busyTimeoutMs = 0;
+        data::postgres::driverSettings().lockTimeoutMs = 1;   // 0 there waits without limit
+    }
+    ~NoLockWait()
+    {
+        data::sqlite::driverSettings().busyTimeoutMs = sqliteWait_;
+        data::postgres::driverSettings().lockTimeoutMs = postgresWait_;
+    }
+    NoLockWait(const NoLockWait&) = delete;
+    NoLockWait& operator=(const NoLockWait&) = delete;
+
+private:
+    const int sqliteWait_ = data::sqlite::driverSettings().busyTimeoutMs;
+    const int postgresWait_ = data::postgres::driverSettings().lockTimeoutMs;
 };
 
 // The copy is made (first base) before the connection opens it.

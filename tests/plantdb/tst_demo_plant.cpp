@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTest::newRow("a closed accounting period")
             << u"select count(*) from ORVEK_FIS.PERIODO_CONTABIL where SITUACAO = 'F'"_s;
         QTest::newRow("entries of about a year")
-            << u"select max(DATA_SALDO) - min(DATA_SALDO) - 350 from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s;
+            << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where DATA_SALDO <= TRUNC(SYSDATE) - 350"_s;
         QTest::newRow("entries up to today")
             << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where DATA_SALDO = TRUNC(SYSDATE) "
                u"or DATA_SALDO = TRUNC(SYSDATE) - 1"_s;
@@ -106,9 +106,11 @@ private Q_SLOTS:
             << u"select count(*) from (select CODIGO_MATERIAL M, CODIGO_ALMOXARIFADO A from "
                u"ORVEK_MAT.CONTA_CORRENTE_ESTOQUE group by CODIGO_MATERIAL, CODIGO_ALMOXARIFADO) "
                u"where ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M, A, SYSDATE + 1) < 0"_s;
+        // SQLite keeps the sequences in a table; the server's are its own objects.
         QTest::newRow("keys below the sequence")
-            << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_MATERIAL > "
-               u"(select LAST_VALUE from ORA_SEQUENCES where NAME = 'ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE')"_s;
+            << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_MATERIAL > (%1)"_s.arg(
+                   onPostgres() ? u"select LAST_VALUE from ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE"_s
+                                : u"select LAST_VALUE from ORA_SEQUENCES where NAME = 'ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE'"_s);
     }
 
     void demoLedgerIsConsistent()
@@ -120,6 +122,8 @@ private Q_SLOTS:
 
     void demoReferencesHold()
     {
+        if (onPostgres())
+            QSKIP("the server checks every reference as the rows are copied");
         DemoPlant plant;
         QCOMPARE(plant.scalar(u"select count(*) from pragma_foreign_key_check"_s), data::Value(0.0));
     }
@@ -144,10 +148,8 @@ private Q_SLOTS:
 
     void schemaOnly()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"vazio.db"_s);
-        plantdb::createSchema(path, kRolePassword);
-        PlantConnection c(path, u"orvek$admin"_s);
+        EmptyPlant plant;
+        PlantConnection c(plant.path(), u"orvek$admin"_s);
         QCOMPARE(count(c, u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s), 0.0);
         QCOMPARE(count(c, u"select count(*) from ORVEK.MENSAGEM_ERRO"_s) > 0, true);
         c.exec({u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword});
@@ -160,7 +162,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("an existing file") << true << kRolePassword << u"já existe"_s;
+        QTest::newRow("an existing plant") << true << kRolePassword
+                                           << (onPostgres() ? u"já tem os objetos da planta"_s : u"já existe"_s);
         QTest::newRow("an empty password") << false << QString() << u"Informe a senha"_s;
     }
 
@@ -169,6 +172,30 @@ private Q_SLOTS:
         QFETCH(bool, existing);
         QFETCH(QString, password);
         QFETCH(QString, message);
+        if (onPostgres()) {
+            // A database holding a plant already, or an empty one.
+            DemoCopy target(false);
+            std::unique_ptr<PgTestDatabase> empty;
+            if (!existing)
+                empty = std::make_unique<PgTestDatabase>();
+            const QString conninfo = existing ? target.path() : empty->conninfo();
+            for (auto create : {+[](const QString& c, const QString& pw) { plantdb::createPostgresSchema(c, pw); },
+                                +[](const QString& c, const QString& pw) { plantdb::createPostgresDemoDatabase(c, pw); }}) {
+                try {
+                    create(conninfo, password);
+                    QFAIL("created");
+                } catch (const data::DatabaseError& e) {
+                    QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+                }
+            }
+            // The plant found is untouched; nothing is left in the empty database.
+            PlantConnection c(conninfo, u"orvek$admin"_s);
+            if (existing)
+                QCOMPARE(c.scalar(u"select count(*) from ORVEK_VEN.PRODUTO"_s), data::Value(37.0));
+            else
+                QCOMPARE(c.scalar(u"select count(*) from pg_namespace where nspname = 'orvek'"_s), data::Value(0.0));
+            return;
+        }
         QTemporaryDir dir;
         const QString path = dir.filePath(u"planta.db"_s);
         if (existing) {
@@ -195,6 +222,8 @@ private Q_SLOTS:
 
     void generatorAppends()
     {
+        if (onPostgres())
+            QSKIP("the generator writes SQLite plants");
         DemoCopy base(false);
         constexpr qint64 rows = 20000;
         const plantdb::GeneratorReport report = plantdb::generateLedger(base.path(), rows, 7);
@@ -227,6 +256,8 @@ private Q_SLOTS:
 
     void generatorIsRepeatable()
     {
+        if (onPostgres())
+            QSKIP("the generator writes SQLite plants");
         DemoCopy a(false), b(false);
         plantdb::generateLedger(a.path(), 3000, 11);
         plantdb::generateLedger(b.path(), 3000, 11);
@@ -241,6 +272,8 @@ private Q_SLOTS:
 
     void generatorNeedsThePlantsMasterData()
     {
+        if (onPostgres())
+            QSKIP("the generator writes SQLite plants");
         QTemporaryDir dir;
         const QString path = dir.filePath(u"vazio.db"_s);
         plantdb::createSchema(path, kRolePassword);

@@ -5,8 +5,6 @@
 #include "ModuleStatements.h"
 #include "PlantFixture.h"
 
-#include "data/sqlite/SqliteConnection.h"
-
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,29 +35,81 @@ private Q_SLOTS:
         const QString busy = u"O registro está em uso por outro usuário ou o banco de dados está ocupado. Aguarde "
                              u"alguns instantes e tente novamente."_s;
 
-        // Unique keys: the plant's text when there is one, else the column and table.
-        QTest::newRow("unique key with a text")
-            << u"UNIQUE constraint failed: ORVEK_VEN__PRODUTO.CODIGO_PRODUTO"_s
-            << u"Já existe um produto com este código."_s;
-        QTest::newRow("unique key of two columns")
-            << u"UNIQUE constraint failed: ORVEK_VEN__ITEM_PRECO.SEQUENCIAL_TABELA_PRECO, "
-               u"ORVEK_VEN__ITEM_PRECO.SEQUENCIAL_PRODUTO"_s
-            << u"Registro duplicado: já existe um registro com o mesmo valor de SEQUENCIAL_TABELA_PRECO, "
-               u"SEQUENCIAL_PRODUTO em ORVEK_VEN.ITEM_PRECO."_s;
+        // The engine's own refusals: the plant's text when there is one,
+        // else one naming the key, column or rule.
+        if (onPostgres()) {
+            QTest::newRow("unique key with a text")
+                << u"duplicate key value violates unique constraint \"produto_codigo_produto_key\""_s
+                << u"Já existe um produto com este código."_s;
+            QTest::newRow("unique key of two columns")
+                << u"duplicate key value violates unique constraint \"item_preco_pkey\""_s
+                << u"Registro duplicado: já existe um registro com o mesmo valor de SEQUENCIAL_TABELA_PRECO, "
+                   u"SEQUENCIAL_PRODUTO em ORVEK_VEN.ITEM_PRECO."_s;
+            QTest::newRow("unique key of another system")
+                << u"duplicate key value violates unique constraint \"uk_outro\""_s
+                << u"Registro duplicado: a chave UK_OUTRO não permite valores repetidos."_s;
+            QTest::newRow("required value with a text")
+                << u"null value in column \"data_saldo\" of relation \"conta_corrente_estoque\" violates not-null "
+                   u"constraint"_s
+                << u"Informe a data do movimento do lançamento de estoque."_s;
+            QTest::newRow("required value without a text")
+                << u"null value in column \"descricao\" of relation \"material\" violates not-null constraint"_s
+                << u"Campo obrigatório não informado: DESCRICAO (ORVEK_MAT.MATERIAL)."_s;
+            QTest::newRow("unknown reference")
+                << u"insert or update on table \"conta_corrente_estoque\" violates foreign key constraint "
+                   u"\"fk_cce_almoxarifado\""_s
+                << u"O almoxarifado informado não está cadastrado."_s;
+            QTest::newRow("record in use, reference with a text")
+                << u"update or delete on table \"almoxarifado\" violates foreign key constraint "
+                   u"\"fk_cce_almoxarifado\" on table \"conta_corrente_estoque\""_s
+                << u"O registro não pode ser excluído ou alterado porque é usado em outros cadastros "
+                   u"(restrição FK_CCE_ALMOXARIFADO)."_s;
+            QTest::newRow("check rule with a text")
+                << u"new row for relation \"conta_corrente_estoque\" violates check constraint \"ck_cce_quantidade\""_s
+                << u"O peso do lançamento de estoque não pode ser negativo."_s;
+            QTest::newRow("check rule without a text")
+                << u"new row for relation \"x\" violates check constraint \"ck_outra_regra\""_s
+                << u"Valor não permitido pela regra de validação CK_OUTRA_REGRA."_s;
+            QTest::newRow("lock timeout") << u"canceling statement due to lock timeout"_s << busy;
+            QTest::newRow("deadlock") << u"deadlock detected"_s << busy;
+            QTest::newRow("server shut down") << u"terminating connection due to administrator command"_s << lost;
+            QTest::newRow("connection lost by the driver")
+                << u"A conexão com o servidor PostgreSQL foi perdida: server closed the connection unexpectedly"_s
+                << lost;
+        } else {
+            QTest::newRow("unique key with a text")
+                << u"UNIQUE constraint failed: ORVEK_VEN__PRODUTO.CODIGO_PRODUTO"_s
+                << u"Já existe um produto com este código."_s;
+            QTest::newRow("unique key of two columns")
+                << u"UNIQUE constraint failed: ORVEK_VEN__ITEM_PRECO.SEQUENCIAL_TABELA_PRECO, "
+                   u"ORVEK_VEN__ITEM_PRECO.SEQUENCIAL_PRODUTO"_s
+                << u"Registro duplicado: já existe um registro com o mesmo valor de SEQUENCIAL_TABELA_PRECO, "
+                   u"SEQUENCIAL_PRODUTO em ORVEK_VEN.ITEM_PRECO."_s;
+            QTest::newRow("required value with a text")
+                << u"NOT NULL constraint failed: ORVEK_MAT__CONTA_CORRENTE_ESTOQUE.DATA_SALDO"_s
+                << u"Informe a data do movimento do lançamento de estoque."_s;
+            QTest::newRow("required value without a text")
+                << u"NOT NULL constraint failed: ORVEK_MAT__MATERIAL.DESCRICAO"_s
+                << u"Campo obrigatório não informado: DESCRICAO (ORVEK_MAT.MATERIAL)."_s;
+            QTest::newRow("SQLite reference")
+                << u"FOREIGN KEY constraint failed"_s
+                << u"Operação recusada: um código informado não está cadastrado, ou o registro é usado em outros "
+                   u"cadastros."_s;
+            QTest::newRow("check rule with a text") << u"CHECK constraint failed: CK_CCE_QUANTIDADE"_s
+                                                    << u"O peso do lançamento de estoque não pode ser negativo."_s;
+            QTest::newRow("check rule without a text")
+                << u"CHECK constraint failed: CK_OUTRA_REGRA"_s
+                << u"Valor não permitido pela regra de validação CK_OUTRA_REGRA."_s;
+            QTest::newRow("locked database") << u"database is locked"_s << busy;
+            QTest::newRow("file out of reach") << u"disk I/O error"_s << lost;
+        }
+        // Oracle's refusals, on every engine.
         QTest::newRow("Oracle unique key")
             << u"ORA-00001: unique constraint (ORVEK_VEN.UK_PRODUTO_EAN) violated"_s
             << u"Registro duplicado: a chave UK_PRODUTO_EAN não permite valores repetidos."_s;
-        // Required values.
-        QTest::newRow("required value with a text")
-            << u"NOT NULL constraint failed: ORVEK_MAT__CONTA_CORRENTE_ESTOQUE.DATA_SALDO"_s
-            << u"Informe a data do movimento do lançamento de estoque."_s;
-        QTest::newRow("required value without a text")
-            << u"NOT NULL constraint failed: ORVEK_MAT__MATERIAL.DESCRICAO"_s
-            << u"Campo obrigatório não informado: DESCRICAO (ORVEK_MAT.MATERIAL)."_s;
         QTest::newRow("Oracle required value")
             << u"ORA-01400: cannot insert NULL into (\"ORVEK_MAT\".\"CONTA_CORRENTE_ESTOQUE\".\"CODIGO_ALMOXARIFADO\")"_s
             << u"Informe o almoxarifado do lançamento de estoque."_s;
-        // References.
         QTest::newRow("unknown reference, Portuguese Oracle text")
             << u"ORA-02291: restrição de integridade (ORVEK_MAT.FK_CCE_ALMOXARIFADO) violada - chave mãe não "
                u"localizada"_s
@@ -70,25 +120,18 @@ private Q_SLOTS:
         QTest::newRow("record in use")
             << u"ORA-02292: integrity constraint (ORVEK_MAT.FK_Y) violated - child record found"_s
             << u"O registro não pode ser excluído ou alterado porque é usado em outros cadastros (restrição FK_Y)."_s;
-        QTest::newRow("SQLite reference")
-            << u"FOREIGN KEY constraint failed"_s
-            << u"Operação recusada: um código informado não está cadastrado, ou o registro é usado em outros "
-               u"cadastros."_s;
-        // Check rules.
-        QTest::newRow("check rule with a text") << u"CHECK constraint failed: CK_CCE_QUANTIDADE"_s
-                                                << u"O peso do lançamento de estoque não pode ser negativo."_s;
-        QTest::newRow("check rule without a text") << u"CHECK constraint failed: CK_OUTRA_REGRA"_s
-                                                   << u"Valor não permitido pela regra de validação CK_OUTRA_REGRA."_s;
+        QTest::newRow("record in use, reference with a text of its own")
+            << u"ORA-02292: integrity constraint (ORVEK_MAT.FK_CCE_ALMOXARIFADO) violated - child record found"_s
+            << u"O registro não pode ser excluído ou alterado porque é usado em outros cadastros "
+               u"(restrição FK_CCE_ALMOXARIFADO)."_s;
         QTest::newRow("Oracle check rule") << u"ORA-02290: check constraint (ORVEK_MAT.CK_CCE_QUANTIDADE2) violated"_s
                                            << u"A quantidade do lançamento de estoque não pode ser negativa."_s;
         // Busy and lost connections.
-        QTest::newRow("locked database") << u"database is locked"_s << busy;
         QTest::newRow("Oracle busy resource")
             << u"ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"_s << busy;
         QTest::newRow("Oracle deadlock") << u"ORA-00060: deadlock detected while waiting for resource"_s << busy;
         QTest::newRow("Oracle lost connection") << u"ORA-03113: end-of-file on communication channel"_s << lost;
         QTest::newRow("server gone") << u"server closed the connection unexpectedly"_s << lost;
-        QTest::newRow("file out of reach") << u"disk I/O error"_s << lost;
         // Online accounting.
         QTest::newRow("online accounting")
             << u"ORA-20900: CTB_ONLINE - Lançamento de estoque 5 não contabilizado: x.\nORA-06512: at line 1"_s
@@ -178,24 +221,29 @@ private Q_SLOTS:
     void warehouseInUseCannotBeDeleted()
     {
         const QString technical = plant->errorOf({u"delete ORVEK_MAT.ALMOXARIFADO where CODIGO_ALMOXARIFADO = 1"_s});
-        QVERIFY(userText(technical).startsWith(u"Operação recusada"_s));
+        // SQLite does not say which reference failed; the server does.
+        QCOMPARE(userText(technical),
+                 onPostgres() ? u"O registro não pode ser excluído ou alterado porque é usado em outros cadastros "
+                                u"(restrição FK_CCE_ALMOXARIFADO)."_s
+                              : u"Operação recusada: um código informado não está cadastrado, ou o registro é usado "
+                                u"em outros cadastros."_s);
     }
 
     void busyDatabase()
     {
-        // One workstation writes; another that may not wait gets the
-        // "busy" text.
-        auto& settings = data::sqlite::driverSettings();
-        const int wait = settings.busyTimeoutMs;
-        settings.busyTimeoutMs = 0;
-        const auto other = plant->connect();
-        settings.busyTimeoutMs = wait;
+        // One workstation writes an entry; another that may not wait, writing
+        // the same one, gets the "busy" text (SQLite: the database is held;
+        // PostgreSQL: the key is).
+        const auto other = [this] {
+            NoLockWait noWait;
+            return plant->connect();
+        }();
 
         plant->db().startTransaction();
         plant->exec(insertEntry(), newEntry(900900));
         QString technical;
         try {
-            other->exec(insertEntry(), newEntry(900901));
+            other->exec(insertEntry(), newEntry(900900));
         } catch (const data::DatabaseError& e) {
             technical = e.message();
         }

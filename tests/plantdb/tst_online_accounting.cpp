@@ -161,6 +161,16 @@ private Q_SLOTS:
         QCOMPARE(other->open(inconsistencies())->recordCount(), 0);
     }
 
+    void pendingEndsWithItsConnection()
+    {
+        {
+            const auto other = plant->connect();
+            other->errorOf(insertEntry(), with(newEntry(900450), u"CODIGO_TIPO_MOVIMENTACAO"_s, data::Value(3.0)));
+        }
+        QCOMPARE(recorded(*plant->connect())->recordCount(), 0);
+        QCOMPARE(recorded(*plant)->recordCount(), 0);
+    }
+
     void longDescriptionsAreCutInTheList()
     {
         plant->errorOf(insertEntry(), with(with(newEntry(900500), u"CODIGO_TIPO_MOVIMENTACAO"_s, data::Value(3.0)),

@@ -205,6 +205,8 @@ private Q_SLOTS:
     {
         // Test fixtures replace single routines (a fixed company, a clock);
         // the rest of the connection's state must survive that.
+        if (onPostgres())
+            QSKIP("replaces a routine of the SQLite extension");
         auto& initializers = data::sqlite::driverSettings().initializers;
         initializers.push_back([](sqlite3* db, const data::ConnectParams&) {
             sqlite3_create_function_v2(

@@ -57,6 +57,29 @@ public:
         return data::postgres::PostgresConnection({serverConninfo() + QStringLiteral(" dbname=postgres"), {}, {}});
     }
 
+    // Makes sure the server has a login role for a database user (roles
+    // are the server's, not one database's), member of the plant's role
+    // ORVEK_USER, which a plant on the server has created: a user the
+    // plant does not register still logs in and reaches its objects, which
+    // then grant nothing.
+    static void ensureLoginRole(const QString& user)
+    {
+        auto c = admin();
+        const QString role = user.toLower();
+        auto missing = c.openCursor(
+            QStringLiteral("SELECT format('CREATE ROLE %I LOGIN IN ROLE orvek_user', CAST(:r AS VARCHAR(100))) "
+                           "WHERE NOT EXISTS (SELECT 1 FROM PG_ROLES WHERE ROLNAME = CAST(:r AS VARCHAR(100)))"),
+            [&role](const QString&) { return data::Value(role); });
+        std::vector<data::Value> row;
+        if (!missing->next(row))
+            return;
+        try {
+            c.executeScript(row.front().toText());
+        } catch (const data::DatabaseError&) {
+            // Another test program created it in the meantime.
+        }
+    }
+
 private:
     static int& counter()
     {

@@ -3,8 +3,11 @@
 -- SCHEMA.PACKAGE.MEMBER is the function SCHEMA.PACKAGE__MEMBER.
 --
 -- What a connection remembers between statements (its company, the role it
--- enabled, the postings the online accounting refused) lives in settings of
--- the session: plantdb.empresa, plantdb.papel, plantdb.pendentes.
+-- enabled) lives in settings of the session: plantdb.empresa, plantdb.papel.
+-- The inconsistencies of the postings the online accounting refused must
+-- outlive the refused statement's rollback, which also undoes settings: they
+-- wait in orvek_fis.inconsistencia_pendente, written by a transaction of
+-- their own (see orvek_fis.pendente_guarda).
 -- Created before the tables: PL/pgSQL bodies are checked when they run.
 
 CREATE SCHEMA IF NOT EXISTS orvek;
@@ -74,6 +77,15 @@ BEGIN
         INSERT INTO pg_temp.inconsistencia_contabilizacao SELECT NEW.*;
         RETURN NEW;
     END IF;
+    IF TG_OP = 'UPDATE' THEN
+        UPDATE pg_temp.inconsistencia_contabilizacao i
+           SET codigo_empresa = NEW.codigo_empresa, data = NEW.data, chave = NEW.chave, especie = NEW.especie,
+               documento = NEW.documento, descricao_erro = NEW.descricao_erro, usuario = NEW.usuario,
+               data_registro = NEW.data_registro
+         WHERE i.chave IS NOT DISTINCT FROM OLD.chave AND i.descricao_erro IS NOT DISTINCT FROM OLD.descricao_erro
+           AND i.data_registro IS NOT DISTINCT FROM OLD.data_registro;
+        RETURN NEW;
+    END IF;
     DELETE FROM pg_temp.inconsistencia_contabilizacao i
      WHERE i.chave IS NOT DISTINCT FROM OLD.chave AND i.descricao_erro IS NOT DISTINCT FROM OLD.descricao_erro
        AND i.data_registro IS NOT DISTINCT FROM OLD.data_registro;
@@ -87,7 +99,10 @@ CREATE FUNCTION orvek.pkg_orvek__get_empresa() RETURNS NUMERIC LANGUAGE sql STAB
 
 CREATE FUNCTION orvek.pkg_orvek__set_empresa(codigo NUMERIC) RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-    IF codigo IS NULL OR codigo < 0 OR codigo <> trunc(codigo) THEN
+    IF codigo <> trunc(codigo) THEN
+        RAISE EXCEPTION 'ORA-01722: número inválido em SET_EMPRESA';
+    END IF;
+    IF codigo IS NULL OR codigo < 0 THEN
         RAISE EXCEPTION 'ORA-20001: Informe o código da empresa da sessão.';
     END IF;
     IF codigo <> 0 AND NOT EXISTS (SELECT 1 FROM orvek_fis.empresa e WHERE e.codigo_empresa = codigo) THEN
@@ -206,11 +221,75 @@ RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek_mat.saldo(material, almox
 
 -- The online accounting ---------------------------------------------------------------
 
+-- The connection's inconsistencies pending for grava_inconsistencia. A
+-- connection is its server process and the moment that process started, as
+-- process ids come back. Only these functions (running as the plant's
+-- owner) reach the table; each connection sees its own rows.
+CREATE FUNCTION orvek_fis.sessao_chave() RETURNS TEXT
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+    RETURN (SELECT a.pid || '/' || to_char(a.backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
+              FROM pg_stat_activity a WHERE a.pid = pg_backend_pid());
+END $$;
+
+-- A libpq connection string for the server itself, as the plant's owner:
+-- through the server's own socket folder (peer or trust authentication of
+-- the server's system user), else the loopback address.
+CREATE FUNCTION orvek_fis.conexao_propria() RETURNS TEXT
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+    pasta TEXT := trim(split_part(current_setting('unix_socket_directories', true), ',', 1));
+BEGIN
+    RETURN format('host=%s port=%s dbname=%s user=%s application_name=plantdb-pendentes options=%s',
+                  public.ora_valor_conexao(coalesce(nullif(pasta, ''), '127.0.0.1')),
+                  public.ora_valor_conexao(current_setting('port')),
+                  public.ora_valor_conexao(current_database()),
+                  public.ora_valor_conexao(current_user),
+                  public.ora_valor_conexao('-c lock_timeout=5000 -c statement_timeout=10000'));
+END $$;
+
+-- A value quoted for a libpq connection string.
+CREATE FUNCTION public.ora_valor_conexao(valor TEXT) RETURNS TEXT LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT '''' || replace(replace(valor, '\', '\\'), '''', '\''') || '''' $$;
+
+-- Adds the inconsistencies (a JSON array) to the connection's pending ones
+-- in a transaction of their own (a second connection, through dblink): the
+-- caller's rollback does not take them away. Nothing but an insert runs
+-- there, so it never waits for a lock its caller holds.
+CREATE FUNCTION orvek_fis.pendente_guarda(dados JSONB) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+    PERFORM public.dblink_exec(orvek_fis.conexao_propria(),
+        format('INSERT INTO orvek_fis.inconsistencia_pendente (processo, sessao, dados) VALUES (%s, %L, %L)',
+               pg_backend_pid(), orvek_fis.sessao_chave(), dados::text));
+END $$;
+
+-- The connection's pending inconsistencies, in the order they were refused.
+CREATE FUNCTION orvek_fis.pendentes() RETURNS SETOF JSONB
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+    RETURN QUERY SELECT e.valor
+                   FROM orvek_fis.inconsistencia_pendente p,
+                        jsonb_array_elements(p.dados) WITH ORDINALITY AS e(valor, ordem)
+                  WHERE p.sessao = orvek_fis.sessao_chave()
+                  ORDER BY p.id, e.ordem;
+END $$;
+
+-- Empties the connection's pending list, and the lists of connections that
+-- have ended.
+CREATE FUNCTION orvek_fis.pendentes_limpa() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+    DELETE FROM orvek_fis.inconsistencia_pendente p
+     WHERE p.processo = pg_backend_pid()
+        OR NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = p.processo);
+END $$;
+
 -- Refuses a posting dated in a closed period (also the date before a change)
 -- and, unless it is a delete, a movement type without an account. The
--- refusal's message holds "CTB_ONLINE"; its inconsistencies wait in
--- plantdb.pendentes for grava_inconsistencia. A loader sets plantdb.carga
--- to 'on' for history that must not be posted again.
+-- refusal's message holds "CTB_ONLINE"; its inconsistencies wait for
+-- grava_inconsistencia (orvek_fis.pendente_guarda). A loader sets
+-- plantdb.carga to 'on' for history that must not be posted again.
 CREATE FUNCTION orvek_fis.ctb_online_estoque() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     linha RECORD;
@@ -221,6 +300,7 @@ DECLARE
     tipo RECORD;
     problemas TEXT[] := '{}';
     pendentes JSONB;
+    nao_registradas TEXT := '';
 BEGIN
     IF current_setting('plantdb.carga', true) = 'on' THEN
         RETURN NULL;
@@ -251,15 +331,21 @@ BEGIN
     IF cardinality(problemas) = 0 THEN
         RETURN NULL;
     END IF;
-    pendentes := coalesce(nullif(current_setting('plantdb.pendentes', true), '')::jsonb, '[]'::jsonb);
+    pendentes := '[]'::jsonb;
     FOR i IN 1..cardinality(problemas) LOOP
         pendentes := pendentes || jsonb_build_object('empresa', empresa, 'data', linha.data_saldo, 'chave', linha.sequencial_material,
             'especie', linha.especie, 'documento', linha.documento,
             'descricao', upper(left(problemas[i], 1)) || substr(problemas[i], 2) || '.');
     END LOOP;
-    PERFORM set_config('plantdb.pendentes', pendentes::text, false);
-    RAISE EXCEPTION 'ORA-20900: CTB_ONLINE - Lançamento de estoque % não contabilizado: %.',
-        linha.sequencial_material, array_to_string(problemas, '; ');
+    -- The refusal matters more than its record: it is raised even when the
+    -- record cannot be written, and then says so.
+    BEGIN
+        PERFORM orvek_fis.pendente_guarda(pendentes);
+    EXCEPTION WHEN OTHERS THEN
+        nao_registradas := format(' As inconsistências não puderam ser registradas: %s', SQLERRM);
+    END;
+    RAISE EXCEPTION 'ORA-20900: CTB_ONLINE - Lançamento de estoque % não contabilizado: %.%',
+        linha.sequencial_material, array_to_string(problemas, '; '), nao_registradas;
 END $$;
 
 CREATE FUNCTION orvek_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void LANGUAGE plpgsql AS $$
@@ -268,67 +354,135 @@ BEGIN
     INSERT INTO pg_temp.inconsistencia_contabilizacao
     SELECT (p->>'empresa')::numeric, (p->>'data')::timestamp, (p->>'chave')::numeric, p->>'especie', p->>'documento',
            p->>'descricao', upper(session_user), public.ora_sysdate()
-      FROM jsonb_array_elements(coalesce(nullif(current_setting('plantdb.pendentes', true), '')::jsonb, '[]'::jsonb)) p;
+      FROM orvek_fis.pendentes() p;
 END $$;
 
-CREATE FUNCTION orvek_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void LANGUAGE sql AS $$
-    SELECT set_config('plantdb.pendentes', '', false) $$;
+CREATE FUNCTION orvek_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM orvek_fis.pendentes_limpa();
+END $$;
 
 -- ORVEK.PKG_ERRO: user texts for technical messages --------------------------------
 
+-- The text without error codes, "ERROR:" prefixes and call-stack lines;
+-- NULL when nothing is left.
+CREATE FUNCTION orvek.erro_sem_prefixo(texto TEXT) RETURNS TEXT LANGUAGE sql IMMUTABLE AS $$
+    SELECT nullif(array_to_string(ARRAY(
+               SELECT x.linha
+                 FROM unnest(string_to_array(texto, E'\n')) WITH ORDINALITY AS l(bruta, n),
+                      LATERAL (SELECT regexp_replace(regexp_replace(l.bruta,
+                                   '^\s*(?:(?:ORA|PLS)-\d{5}:\s*|(?:ERROR|ERRO|FATAL):\s*)+', '', 'i'),
+                                   '^\s+|\s+$', '', 'g') AS linha) x
+                WHERE l.bruta !~ '^\s*ORA-06512\M' AND x.linha <> ''
+                ORDER BY l.n), E'\n'), '') $$;
+
+-- The plant's text for a key of ORVEK.MENSAGEM_ERRO, or NULL.
+CREATE FUNCTION orvek.erro_texto(procurada TEXT) RETURNS TEXT LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN (SELECT e.mensagem FROM orvek.mensagem_erro e WHERE e.chave = procurada);
+END $$;
+
+-- User texts for the refusals of PostgreSQL and of Oracle: the plant's text
+-- for the constraint or column when there is one (keys explained at
+-- ORVEK.MENSAGEM_ERRO), else a text naming it.
 CREATE FUNCTION orvek.pkg_erro__mensagem_erro(tecnica TEXT) RETURNS TEXT LANGUAGE plpgsql STABLE AS $$
 DECLARE
     m TEXT[];
-    procurada TEXT;
-    texto TEXT;
-    esquema TEXT;
-    linhas TEXT[];
+    codigo TEXT;
+    nome TEXT;
+    tabela TEXT;
+    colunas TEXT;
     detalhe TEXT;
 BEGIN
     IF tecnica IS NULL OR tecnica = '' THEN
         RETURN NULL;
     END IF;
     IF position('CTB_ONLINE' IN tecnica) > 0 THEN
-        detalhe := regexp_replace(substr(tecnica, position('CTB_ONLINE' IN tecnica) + 10), '^[\s:-]+', '');
-        detalhe := regexp_replace(detalhe, '^\s*(?:(?:ORA|PLS)-\d{5}:\s*|(?:ERROR|ERRO|FATAL):\s*)+', '', 'i');
-        IF detalhe = '' THEN
+        detalhe := orvek.erro_sem_prefixo(regexp_replace(substr(tecnica, position('CTB_ONLINE' IN tecnica) + 10),
+                                                         '^[\s:-]+', ''));
+        IF detalhe IS NULL THEN
             RETURN 'A contabilização on-line recusou a operação.';
         END IF;
         RETURN 'A contabilização on-line recusou a operação: ' || detalhe;
     END IF;
-    IF tecnica ~* '(ORA-(03113|03114|03135|12170|12541|12543|12560|01012|02396)\M|server closed the connection|no connection to the server|connection not open|terminating connection|could not connect to server|conexão com o servidor PostgreSQL foi perdida)' THEN
+    IF tecnica ~* '(ORA-(03113|03114|03135|12170|12541|12543|12560|01012|02396)\M|server closed the connection|no connection to the server|connection not open|terminating connection|could not connect to server|conexão com o servidor PostgreSQL foi perdida|disk I/O error|unable to open database file)' THEN
         RETURN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente; se o problema continuar, avise o suporte.';
     END IF;
-    IF tecnica ~* '(ORA-(00054|00060|04021|30006)\M|database is locked|deadlock detected|could not obtain lock|lock timeout)' THEN
+    IF tecnica ~* '(ORA-(00054|00060|04021|30006)\M|database is locked|database table is locked|database schema is locked|deadlock detected|could not obtain lock|lock timeout)' THEN
         RETURN 'O registro está em uso por outro usuário ou o banco de dados está ocupado. Aguarde alguns instantes e tente novamente.';
     END IF;
-    m := regexp_match(tecnica, 'violates (unique|check|foreign key) constraint "([\w$]+)"');
+
+    -- A unique key of the plant: its text by table and columns, as SCHEMA.TABLE(C1,C2).
+    m := regexp_match(tecnica, 'violates unique constraint "([\w$]+)"');
     IF m IS NOT NULL THEN
-        procurada := upper(m[2]);
-        SELECT e.mensagem INTO texto FROM orvek.mensagem_erro e WHERE e.chave = procurada;
-        IF texto IS NOT NULL THEN
-            RETURN texto;
+        SELECT upper(n.nspname) || '.' || upper(t.relname),
+               array_to_string(ARRAY(SELECT upper(a.attname)
+                                       FROM unnest(k.conkey) WITH ORDINALITY AS c(num, ordem)
+                                       JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = c.num
+                                      ORDER BY c.ordem), ',')
+          INTO tabela, colunas
+          FROM pg_constraint k JOIN pg_class t ON t.oid = k.conrelid JOIN pg_namespace n ON n.oid = t.relnamespace
+         WHERE k.conname = m[1] AND k.contype IN ('p', 'u') AND n.nspname LIKE 'orvek%'
+         LIMIT 1;
+        IF tabela IS NOT NULL THEN
+            RETURN coalesce(orvek.erro_texto(tabela || '(' || colunas || ')'), orvek.erro_texto(upper(m[1])),
+                            format('Registro duplicado: já existe um registro com o mesmo valor de %s em %s.',
+                                   replace(colunas, ',', ', '), tabela));
         END IF;
-        IF m[1] = 'unique' THEN
-            RETURN format('Registro duplicado: a chave %s não permite valores repetidos.', procurada);
-        ELSIF m[1] = 'check' THEN
-            RETURN format('Valor não permitido pela regra de validação %s.', procurada);
-        ELSIF position('still referenced' IN tecnica) > 0 THEN
-            RETURN format('O registro não pode ser excluído ou alterado porque é usado em outros cadastros (restrição %s).', procurada);
-        END IF;
-        RETURN format('O código informado não está cadastrado (restrição %s).', procurada);
+        codigo := '00001';
+        nome := upper(m[1]);
     END IF;
+    -- Oracle: "ORA-02291: integrity constraint (ORVEK_MAT.FK_X) violated - parent key not found" and the like.
+    IF codigo IS NULL THEN
+        m := regexp_match(tecnica, 'ORA-(00001|02290|02291|02292)\D[^(]*\(([\w$]+)\.([\w$]+)\)');
+        IF m IS NOT NULL THEN
+            codigo := m[1];
+            nome := m[3];
+        END IF;
+    END IF;
+    IF codigo IS NULL THEN
+        m := regexp_match(tecnica, 'violates check constraint "([\w$]+)"');
+        IF m IS NOT NULL THEN
+            codigo := '02290';
+            nome := upper(m[1]);
+        END IF;
+    END IF;
+    IF codigo IS NULL THEN
+        m := regexp_match(tecnica, '(insert or update|update or delete) on table "[^"]*" violates foreign key constraint "([\w$]+)"');
+        IF m IS NOT NULL THEN
+            codigo := CASE m[1] WHEN 'insert or update' THEN '02291' ELSE '02292' END;
+            nome := upper(m[2]);
+        END IF;
+    END IF;
+    IF codigo = '00001' THEN
+        RETURN coalesce(orvek.erro_texto(nome), format('Registro duplicado: a chave %s não permite valores repetidos.', nome));
+    ELSIF codigo = '02290' THEN
+        RETURN coalesce(orvek.erro_texto(nome), format('Valor não permitido pela regra de validação %s.', nome));
+    ELSIF codigo = '02291' THEN
+        RETURN coalesce(orvek.erro_texto(nome), format('O código informado não está cadastrado (restrição %s).', nome));
+    ELSIF codigo = '02292' THEN
+        -- The texts of references tell of an unknown code: not this case.
+        RETURN format('O registro não pode ser excluído ou alterado porque é usado em outros cadastros (restrição %s).', nome);
+    END IF;
+
+    -- A required column: its text by SCHEMA.TABLE.COLUMN.
     m := regexp_match(tecnica, 'null value in column "([\w$]+)" of relation "([\w$]+)"');
     IF m IS NOT NULL THEN
-        SELECT upper(n.nspname) INTO esquema FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-         WHERE c.relname = m[2] AND n.nspname LIKE 'orvek%' LIMIT 1;
-        procurada := coalesce(esquema || '.', '') || upper(m[2]) || '.' || upper(m[1]);
-        SELECT e.mensagem INTO texto FROM orvek.mensagem_erro e WHERE e.chave = procurada;
-        RETURN coalesce(texto, format('Campo obrigatório não informado: %s (%s).', upper(m[1]),
-                                      coalesce(esquema || '.', '') || upper(m[2])));
+        SELECT upper(n.nspname) || '.' || upper(c.relname) INTO tabela
+          FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+         WHERE c.relname = m[2] AND n.nspname LIKE 'orvek%'
+         LIMIT 1;
+        m := ARRAY[upper(m[1]), coalesce(tabela, upper(m[2]))];
+    ELSE
+        -- Oracle: ORA-01400: cannot insert NULL into ("ORVEK_MAT"."CONTA_CORRENTE_ESTOQUE"."DATA_SALDO")
+        m := regexp_match(tecnica, 'ORA-014(?:00|07)\D[^(]*\("([\w$]+)"\."([\w$]+)"\."([\w$]+)"\)');
+        IF m IS NOT NULL THEN
+            m := ARRAY[m[3], m[1] || '.' || m[2]];
+        END IF;
     END IF;
-    linhas := ARRAY(SELECT regexp_replace(trim(l), '^(?:(?:ORA|PLS)-\d{5}:\s*|(?:ERROR|ERRO|FATAL):\s*)+', '', 'i')
-                      FROM unnest(string_to_array(tecnica, E'\n')) l
-                     WHERE l !~ '^\s*ORA-06512' AND trim(l) <> '');
-    RETURN nullif(array_to_string(array_remove(linhas, ''), E'\n'), '');
+    IF m IS NOT NULL THEN
+        RETURN coalesce(orvek.erro_texto(m[2] || '.' || m[1]),
+                        format('Campo obrigatório não informado: %s (%s).', m[1], m[2]));
+    END IF;
+    RETURN orvek.erro_sem_prefixo(tecnica);
 END $$;

@@ -325,10 +325,32 @@ FOR EACH ROW EXECUTE FUNCTION orvek_fis.ctb_online_estoque();
 -- Tables private to one connection (global temporary tables in the plant's
 -- Oracle). Each connection keeps its rows in TEMP tables of its own; these
 -- views show and change that connection's rows only.
-CREATE VIEW orvek.orvek_session AS SELECT * FROM orvek.sessao_linhas();
+-- (A function's result loses the columns' sizes: the views declare them again.)
+CREATE VIEW orvek.orvek_session AS
+SELECT name::VARCHAR(100) AS name, c_value::VARCHAR(4000) AS c_value, n_value FROM orvek.sessao_linhas();
 CREATE TRIGGER trg_orvek_session INSTEAD OF INSERT OR UPDATE OR DELETE ON orvek.orvek_session
 FOR EACH ROW EXECUTE FUNCTION orvek.sessao_grava();
 
-CREATE VIEW orvek_fis.inconsistencia_contabilizacao AS SELECT * FROM orvek_fis.inconsistencias();
-CREATE TRIGGER trg_inconsistencia INSTEAD OF INSERT OR DELETE ON orvek_fis.inconsistencia_contabilizacao
+CREATE VIEW orvek_fis.inconsistencia_contabilizacao AS
+SELECT codigo_empresa::NUMERIC(4) AS codigo_empresa, data::TIMESTAMP(0) AS data, chave::NUMERIC(12) AS chave,
+       especie::VARCHAR(3) AS especie, documento::VARCHAR(20) AS documento,
+       descricao_erro::VARCHAR(4000) AS descricao_erro, usuario::VARCHAR(30) AS usuario,
+       data_registro::TIMESTAMP(0) AS data_registro
+  FROM orvek_fis.inconsistencias();
+CREATE TRIGGER trg_inconsistencia INSTEAD OF INSERT OR UPDATE OR DELETE ON orvek_fis.inconsistencia_contabilizacao
 FOR EACH ROW EXECUTE FUNCTION orvek_fis.inconsistencia_grava();
+
+-- Inconsistencies of refused postings waiting for their connection's
+-- grava_inconsistencia (see orvek_fis.pendente_guarda): rows of every
+-- connection, reached only through the routines that keep them, which run
+-- as the plant's owner. An autonomous transaction writes them, through the
+-- extension dblink (a superuser installs it, or it is already there).
+CREATE EXTENSION IF NOT EXISTS dblink SCHEMA public;
+CREATE TABLE ORVEK_FIS.INCONSISTENCIA_PENDENTE (
+    ID BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    PROCESSO INTEGER NOT NULL,          -- the connection's server process
+    SESSAO TEXT NOT NULL,               -- orvek_fis.sessao_chave()
+    DADOS JSONB NOT NULL                -- array of inconsistencies
+);
+CREATE INDEX IX_INCONSISTENCIA_PENDENTE ON ORVEK_FIS.INCONSISTENCIA_PENDENTE (PROCESSO);
+REVOKE ALL ON ORVEK_FIS.INCONSISTENCIA_PENDENTE FROM PUBLIC;

@@ -26,6 +26,15 @@ QString libpqMessage(const PGconn* conn)
     return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
 }
 
+// Oracle user names ignore case unless quoted, as PostgreSQL's unquoted
+// identifiers do; the server's roles are in small letters.
+QByteArray roleName(const QString& user)
+{
+    if (user.size() >= 2 && user.startsWith(u'"') && user.endsWith(u'"'))
+        return user.mid(1, user.size() - 2).toUtf8();
+    return user.toLower().toUtf8();
+}
+
 }  // namespace
 
 DriverSettings& driverSettings()
@@ -37,7 +46,7 @@ DriverSettings& driverSettings()
 PostgresConnection::PostgresConnection(const ConnectParams& params) : userName_(params.userName)
 {
     const QByteArray conninfo = params.target.toUtf8();
-    const QByteArray user = params.userName.toUtf8();
+    const QByteArray user = roleName(params.userName);
     const QByteArray password = params.password.toUtf8();
     std::vector<const char*> keys{"dbname", "client_encoding", "fallback_application_name"};
     std::vector<const char*> values{conninfo.constData(), "UTF8", "plant-erp"};

@@ -3,7 +3,9 @@
 //
 // The target is a libpq connection string ("host=127.0.0.1 port=5432
 // dbname=plant"); the user name and password of ConnectParams, when given,
-// take precedence over the string's. Statements are Oracle's dialect,
+// take precedence over the string's; the user name, as in Oracle, ignores
+// case unless it is double-quoted (ORVEK$ADMIN logs in as the role
+// orvek$admin). Statements are Oracle's dialect,
 // translated once per distinct text (oracle/Translator.h); the translation
 // learns the database's schemas and packages from the catalogue when the
 // connection opens (a package member SCHEMA.PKG.MEMBER is the function
