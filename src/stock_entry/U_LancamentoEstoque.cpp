@@ -460,7 +460,14 @@ void TF_LancamentoEstoque::B_AlteraClick()
 
 void TF_LancamentoEstoque::B_ExcluiClick()
 {
-    F_LancamentoEstoqueDetalhe->ExcluiRegistro(MainTable, true, 0);
+    try {
+        F_LancamentoEstoqueDetalhe->ExcluiRegistro(MainTable, true, 0);
+    } catch (...) {
+        // A refused delete brings the entry back: so do its commands.
+        Ativa_Desativa_Botoes();
+        HabilitaBotaoExclui();
+        throw;
+    }
 }
 
 void TF_LancamentoEstoque::bPsqProdutoClick()

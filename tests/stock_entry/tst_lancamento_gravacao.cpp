@@ -335,6 +335,29 @@ private Q_SLOTS:
         QCOMPARE(s.Q_Saldo.fieldByName("SALDO_ATUAL_KG").asFloat(), 10.0);
     }
 
+    void refusedDeleteBringsTheEntryAndItsCommandsBack()
+    {
+        plant->entry({.seq = 40, .date = "05/03/2024"});
+        // March closes after the entry was keyed: the online accounting
+        // refuses to take it out again.
+        plant->exec("insert into orvek_fis.periodo_contabil (codigo_empresa, data_inicial, data_final, situacao) "
+                    "values (1, to_date('01/03/2024', 'DD/MM/YYYY'), to_date('31/03/2024', 'DD/MM/YYYY'), 'F')");
+        TF_LancamentoEstoque& s = plant->openScreen();
+        StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
+        QVERIFY(s.B_Exclui->isEnabled());
+        plant->messages->answers = {ui::Answer::Yes};
+        s.B_Exclui->click();
+        QCOMPARE(plant->errors.size(), 1);
+        QVERIFY2(plant->errors[0].contains("CTB_ONLINE"), qPrintable(plant->errors[0]));
+        QCOMPARE(plant->ledger("1"), QStringList{"40|1"});
+        QCOMPARE(s.MainTable.recordCount(), 1);
+        QCOMPARE(field(s.MainTable, "SEQUENCIAL_MATERIAL"), QString("40"));
+        // The commands follow the entry that came back.
+        QVERIFY(s.B_Altera->isEnabled());
+        QVERIFY(s.B_Exclui->isEnabled());
+        QVERIFY(s.Exclui1->isEnabled());
+    }
+
     void rights_data()
     {
         QTest::addColumn<bool>("noInsert");
