@@ -324,11 +324,6 @@ void TF_LancamentoEstoque::setUpStatements()
     DS_Saldo.setDataSet(&Q_Saldo);
 }
 
-void TF_LancamentoEstoque::FormShow()
-{
-    TF_EntryGrid5::FormShow();
-}
-
 void TF_LancamentoEstoque::B_LocalizaClick()
 {
     TF_EntryGrid5::B_LocalizaClick();

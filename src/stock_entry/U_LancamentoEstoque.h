@@ -50,8 +50,8 @@ public:
     explicit TF_LancamentoEstoque(QWidget* parent = nullptr);
     ~TF_LancamentoEstoque() override;   // FormDestroy
 
-    // Handlers of the browse base.
-    void FormShow() override;
+    // Handlers of the browse base (its FormShow reads the rights and opens
+    // the list unbound: empty until "&Localiza").
     void B_LocalizaClick() override;
     void B_NovoClick() override;
     void B_AlteraClick() override;
