@@ -20,6 +20,21 @@
 
 namespace {
 
+// The refusal the plant gives a statement of the module's connection, as
+// the engine reports it.
+data::DatabaseError refusalOf(const QString& sql)
+{
+    try {
+        data::Query q;
+        q.setSql(sql);
+        q.execSql();
+    } catch (const data::DatabaseError& e) {
+        return e;
+    }
+    QTest::qFail("the statement was accepted", __FILE__, __LINE__);
+    return data::DatabaseError(QString());
+}
+
 QString userTextFor(const QString& technical)
 {
     data::Query q;
@@ -83,12 +98,10 @@ private Q_SLOTS:
 
     void showsTheDatabaseUserText()
     {
-        const QString technical = "UNIQUE constraint failed: ORVEK_MAT__CONTA_CORRENTE_ESTOQUE.SEQUENCIAL_MATERIAL";
-        const QString expected = userTextFor(technical);
-        QVERIFY(!expected.isEmpty());
-        QVERIFY(expected != technical);
-        QCOMPARE(raiseAndRead(data::DatabaseError(technical, "2067")), expected);
-        QCOMPARE(F_Erro->sMensagemTecnica, technical);
+        const data::DatabaseError refusal =
+            refusalOf("insert into orvek.usuario (USERNAME, NOME) values ('minusculo', 'Teste')");
+        QCOMPARE(raiseAndRead(refusal), QString("O nome do usuário deve ser informado em letras maiúsculas."));
+        QCOMPARE(F_Erro->sMensagemTecnica, refusal.message());
         QVERIFY(!F_Erro->isVisible());
     }
 
@@ -109,7 +122,8 @@ private Q_SLOTS:
     {
         // The connection is gone and the module cannot open one of its own.
         DataModule_Library->Database1.close();
-        DataModule_Library->Database1.setParams({"SERVER NAME=" + host->dir.filePath("no/such/folder/x.db")});
+        DataModule_Library->Database1.setDriverName(test::engineName());
+        DataModule_Library->Database1.setParams({"SERVER NAME=" + host->unreachableTarget()});
         QCOMPARE(raiseAndRead(std::runtime_error("ORA-03113: end-of-file on communication channel")),
                  QString("ORA-03113: end-of-file on communication channel"));
     }

@@ -157,7 +157,7 @@ public:
     explicit ItemPlant(int rows = 3)
     {
         host = std::make_unique<PlantHost>();
-        host->exec("create table ITEM (CODIGO NUMBER primary key, NOME VARCHAR2(30) not null, PESO NUMBER)");
+        host->exec("create table ITEM (CODIGO NUMERIC primary key, NOME VARCHAR(30) not null, PESO NUMERIC)");
         const char* inserts[] = {"insert into ITEM (CODIGO, NOME, PESO) values (1, 'BANHA', 30)",
                                  "insert into ITEM (CODIGO, NOME, PESO) values (2, 'CARNE', 10)",
                                  "insert into ITEM (CODIGO, NOME, PESO) values (3, 'ALCATRA', 20)"};

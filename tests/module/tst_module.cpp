@@ -130,7 +130,12 @@ private Q_SLOTS:
     {
         host->writeSessionRows({{"LANGUAGE", "3"}});
         DBSync(0, host->handle, 0);
-        host->exec("drop table temp.ORVEK__ORVEK_SESSION");
+        // The session table is the connection's own: a temporary table on
+        // SQLite, a view over one on PostgreSQL, which only its owner drops.
+        if (test::onPostgres())
+            host->execAsOwner("drop view orvek.orvek_session");
+        else
+            host->exec("drop table temp.ORVEK__ORVEK_SESSION");
         QVERIFY_THROWS_EXCEPTION(data::DatabaseError, DBSync(0, host->handle, 0));
         QCOMPARE(DataModule_Library->Database1.params(), QStringList{"LANGUAGE=3"});
         QCOMPARE(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 3);
@@ -165,7 +170,7 @@ private Q_SLOTS:
         QFETCH(int, serverAheadSeconds);
         QFETCH(bool, warned);
         DBSync(0, host->handle, 0);
-        const data::DateTime local = host->serverClock.addDays(-serverAheadSeconds / 86400.0);
+        const data::DateTime local = host->serverClock().addDays(-serverAheadSeconds / 86400.0);
         ui::setClock(std::make_unique<test::FixedClock>(local));
         // A modal screen that opens is closed by the user at once.
         bool openedModally = false;
@@ -209,9 +214,10 @@ private Q_SLOTS:
 
     void serverClockUnreadableReachesTheHost()
     {
-        // Never attached: the module connects by itself to its (empty) server.
+        // Never attached: the module tries to connect by itself and finds no database.
         DataModule_Library->Database1.close();
-        DataModule_Library->Database1.setParams({"SERVER NAME=" + host->dir.filePath("no/such/folder/x.db")});
+        DataModule_Library->Database1.setDriverName(test::engineName());
+        DataModule_Library->Database1.setParams({"SERVER NAME=" + host->unreachableTarget()});
         QVERIFY_THROWS_EXCEPTION(data::DatabaseError, Ex_F_LancamentoEstoque(0, 1));
         QVERIFY(messages->shown.isEmpty());
     }

@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(data::DateTime, server);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        plant->host->serverClock = server;
+        plant->host->setServerClock(server);
         plant->entry({});
         TF_LancamentoEstoque& s = plant->openScreen();
         QCOMPARE(s.windowTitle(), QString("Lançamento Manual de Produção"));

@@ -77,7 +77,7 @@ private Q_SLOTS:
             QCOMPARE(field(q, "OPERACAO"), QString("E"));
             QCOMPARE(field(q, "ESPECIE"), QString("MAN"));
             QCOMPARE(field(q, "USUARIO"), QString("ORVEK$ADMIN"));
-            QCOMPARE(q.fieldByName("DATA_DIGITACAO").value().toDateTime(), plant->host->serverClock);
+            QCOMPARE(q.fieldByName("DATA_DIGITACAO").value().toDateTime(), plant->host->serverClock());
             QCOMPARE(field(q, "CODIGO_PRODUTO"), QString("2001"));
             QCOMPARE(field(q, "CODIGO_MATERIAL"), QString("1101"));
             QCOMPARE(field(q, "DESCRICAO_PRODUTO"), QString("Picanha Resfriada"));
