@@ -9,6 +9,7 @@
 
 #include "DemoDatabase.h"
 #include "HeadlessTour.h"
+#include "HostChecks.h"
 #include "HostOptions.h"
 #include "ModuleLibrary.h"
 #include "data/Errors.h"
@@ -37,6 +38,8 @@ void complain(const QString& text)
 
 QString messageOf(const std::exception& e)
 {
+    if (const auto* de = dynamic_cast<const data::DatabaseError*>(&e); de && !de->detail().isEmpty())
+        return de->message() + QLatin1Char('\n') + de->detail();
     if (const auto* de = dynamic_cast<const data::Error*>(&e))
         return de->message();
     return QString::fromUtf8(e.what());
@@ -107,10 +110,13 @@ int main(int argc, char** argv)
     try {
         HostConnection connection;
         if (options.postgres.isEmpty()) {
-            if (!QFileInfo::exists(options.database)) {
+            // Only the demo plant, at its own place, is ever created here: a
+            // plant named on the command line must be there already.
+            if (!options.databaseGiven && !QFileInfo::exists(options.database)) {
                 say(QStringLiteral("Criando a planta de demonstração em %1 ...").arg(options.database));
                 createDemoPlant(options.database);
             }
+            checkPlantFile(options.database);
             if (dbengine_open("sqlite", QFile::encodeName(options.database).constData(),
                               options.user.toUtf8().constData(), nullptr, &connection.db) != 0)
                 throw std::runtime_error(dbengine_last_error(nullptr));
@@ -118,6 +124,7 @@ int main(int argc, char** argv)
                                  nullptr, &connection.db) != 0) {
             throw std::runtime_error(dbengine_last_error(nullptr));
         }
+        checkUserAndCompany(connection.db, options.user, options.company);
         writeSessionRows(connection.db, {{QStringLiteral("SERVER NAME"), options.postgres.isEmpty()
                                                                              ? QFileInfo(options.database).absoluteFilePath()
                                                                              : QStringLiteral("postgres")},

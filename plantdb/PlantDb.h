@@ -106,6 +106,13 @@ void createPostgresSchema(const QString& conninfo, const QString& rolePassword);
 // The demo plant described above, with the same rows as on SQLite.
 void createPostgresDemoDatabase(const QString& conninfo, const QString& rolePassword, const DemoOptions& options = {});
 
+// Whether the SQLite file at path holds a plant database (the dictionary,
+// the users and the companies), found by reading it read-only: the file is never
+// created nor changed. A file SQLite cannot read as a database (not a
+// database, locked by another program, unreadable) throws DatabaseError in
+// the user's words, naming the file.
+bool isPlantDatabase(const QString& path);
+
 // A new role password for an installation: 29 capital letters and digits
 // from the system's secure random source, beginning with a letter (SET ROLE
 // sends it unquoted).

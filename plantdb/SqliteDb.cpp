@@ -1,6 +1,8 @@
 #include "SqliteDb.h"
 
+#include "PlantDb.h"
 #include "data/Errors.h"
+#include "data/sqlite/SqliteErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -151,6 +153,32 @@ QString SqliteStatement::text(int column) const
 {
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+bool isPlantDatabase(const QString& path)
+{
+    sqlite3* db = nullptr;
+    // Without SQLITE_OPEN_CREATE a missing file stays missing.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        rc = sqlite3_prepare_v2(db,
+                                "select count(*) from sqlite_master where type = 'table'"
+                                " and name in ('ORA_DICTIONARY', 'ORVEK__USUARIO', 'ORVEK_FIS__EMPRESA')",
+                                -1, &stmt, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const bool plant = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 3;
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (rc != SQLITE_ROW)
+        throw data::sqlite::openError(code, text, path);
+    return plant;
 }
 
 }  // namespace plantdb

@@ -1,7 +1,16 @@
 #pragma once
-// Case changes for the plain letters only: a-z and A-Z change, every other
-// character (accented letters included) stays as it is, as the module's
-// headings and searches want: "Comércio Ação" -> "COMéRCIO AçãO".
+// Case changes of two kinds.
+//
+// asciiUpper / asciiLower change the plain letters only: a-z and A-Z change,
+// every other character (accented letters included) stays as it is, as the
+// module's headings want: "Comércio Ação" -> "COMéRCIO AçãO".
+//
+// upper / lower change every letter, one character at a time (Unicode's
+// simple case mapping, as Oracle's UPPER and LOWER and PostgreSQL's upper and
+// lower under a UTF-8 locale do): "Comércio Ação" -> "COMÉRCIO AÇÃO"; a
+// letter without a one-letter counterpart, such as "ß", stays. A search
+// converts the typed text with these, and the SQLite driver's UPPER and
+// LOWER use them too, so both sides of a comparison agree.
 
 #include <QString>
 
@@ -9,5 +18,8 @@ namespace data {
 
 QString asciiUpper(const QString& text);
 QString asciiLower(const QString& text);
+
+QString upper(const QString& text);
+QString lower(const QString& text);
 
 }  // namespace data

@@ -17,4 +17,11 @@ std::unique_ptr<Connection> openConnection(const QString& driverName, const Conn
     throw DatabaseError(QStringLiteral("Driver de banco de dados desconhecido: '%1'.").arg(driverName));
 }
 
+void requireBindableText(const QString& text)
+{
+    if (text.contains(QChar(u'\0')))
+        throw DatabaseError(QStringLiteral("O texto informado contém o caractere nulo (U+0000), que o banco de dados "
+                                           "não aceita. Retire-o e tente de novo."));
+}
+
 }  // namespace data

@@ -70,4 +70,9 @@ protected:
 // Opens a connection on the named driver ("sqlite", "postgres"); throws DatabaseError.
 std::unique_ptr<Connection> openConnection(const QString& driverName, const ConnectParams& params);
 
+// For the drivers, before a text is bound: refuses (DatabaseError) a text
+// holding the character U+0000, which neither engine would receive whole
+// (it would be cut short there, and a search would find what was not typed).
+void requireBindableText(const QString& text);
+
 }  // namespace data

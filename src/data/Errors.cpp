@@ -10,10 +10,12 @@ Error::Error(const QString& message)
 {
 }
 
-DatabaseError::DatabaseError(const QString& message, const QString& nativeCode, const QString& sql)
+DatabaseError::DatabaseError(const QString& message, const QString& nativeCode, const QString& sql,
+                             const QString& detail)
     : Error(message),
       nativeCode_(nativeCode),
-      sql_(Secrets::redact(sql))
+      sql_(Secrets::redact(sql)),
+      detail_(Secrets::redact(detail))
 {
 }
 

@@ -27,14 +27,19 @@ private:
 class DatabaseError : public Error {
 public:
     // message: the server's text; nativeCode: its error code or SQLSTATE;
-    // sql: the statement as it was sent (secrets removed).
-    explicit DatabaseError(const QString& message, const QString& nativeCode = {}, const QString& sql = {});
+    // sql: the statement as it was sent (secrets removed); detail: the
+    // engine's own technical text when message says it in the user's words
+    // (for the error dialog's technical information; secrets removed).
+    explicit DatabaseError(const QString& message, const QString& nativeCode = {}, const QString& sql = {},
+                           const QString& detail = {});
     const QString& nativeCode() const { return nativeCode_; }
     const QString& sql() const { return sql_; }
+    const QString& detail() const { return detail_; }
 
 private:
     QString nativeCode_;
     QString sql_;
+    QString detail_;
 };
 
 class ConversionError : public Error {

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace data::InstallationSettings {
 
 QString filePath()
@@ -31,11 +33,34 @@ QString value(const QString& key, const QString& fallback)
     return v;
 }
 
+namespace {
+
+// While it lives, files and folders are created for their owner only (the
+// process's umask is 077): the settings never exist, not even for a moment,
+// readable by others.
+class OwnerOnly {
+public:
+    OwnerOnly() : previous_(::umask(077)) {}
+    ~OwnerOnly() { ::umask(previous_); }
+    OwnerOnly(const OwnerOnly&) = delete;
+    OwnerOnly& operator=(const OwnerOnly&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+}  // namespace
+
 void setValue(const QString& key, const QString& value)
 {
     const QString path = filePath();
+    const OwnerOnly ownerOnly;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw Error(QStringLiteral("Não foi possível criar a pasta de '%1'.").arg(path));
+    // A file that was there before, perhaps readable by others, is not any
+    // more, before the value reaches it.
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue(key, value);

@@ -10,7 +10,9 @@
 //   database/driver      driver of a self-opened connection ("sqlite")
 //   database/server      SERVER NAME of a self-opened connection
 // Values read under roles/ are registered as secrets. Writing creates the file
-// readable by its owner only.
+// and any missing folder of its path for their owner only, from the first
+// byte (the umask is 077 while it writes), and makes an existing file the
+// owner's only.
 
 #include <QString>
 

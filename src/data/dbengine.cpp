@@ -31,6 +31,16 @@ bool valid(const dbengine_db* db)
     return db && data::Session::defaultSession().connectionOf(db) != nullptr;
 }
 
+// The message, and on a line of its own the engine's technical text when
+// the message says it in the user's words.
+QString textOf(const data::Error& e)
+{
+    const auto* database = dynamic_cast<const data::DatabaseError*>(&e);
+    if (!database || database->detail().isEmpty())
+        return e.message();
+    return e.message() + QLatin1Char('\n') + database->detail();
+}
+
 void setError(dbengine_db* db, const QString& message)
 {
     handleErrors()[db] = data::Secrets::redact(message).toUtf8();
@@ -48,13 +58,33 @@ int guarded(dbengine_db* db, F&& work)
         setError(db, QString());
         return 0;
     } catch (const data::Error& e) {
-        setError(db, e.message());
+        setError(db, textOf(e));
     } catch (const std::exception& e) {
         setError(db, QString::fromUtf8(e.what()));
     } catch (...) {
         setError(db, QStringLiteral("unknown error"));
     }
     return -1;
+}
+
+QHash<QString, data::Value> boundTexts(int count, const char* const* names, const char* const* values)
+{
+    QHash<QString, data::Value> bound;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(names[i]).toUpper();
+        bound.insert(name, values[i] ? data::Value(QString::fromUtf8(values[i])) : data::Value());
+    }
+    return bound;
+}
+
+data::ParamLookup lookup(const QHash<QString, data::Value>& bound)
+{
+    return [&bound](const QString& name) -> data::Value {
+        auto it = bound.constFind(name);
+        if (it == bound.constEnd())
+            throw data::DatabaseError(QStringLiteral("Parâmetro '%1' não informado.").arg(name));
+        return *it;
+    };
 }
 
 }  // namespace
@@ -80,7 +110,7 @@ int dbengine_open(const char* engine, const char* target, const char* user, cons
         lastOpenError.clear();
         return 0;
     } catch (const data::Error& e) {
-        lastOpenError = data::Secrets::redact(e.message()).toUtf8();
+        lastOpenError = data::Secrets::redact(textOf(e)).toUtf8();
     } catch (const std::exception& e) {
         lastOpenError = data::Secrets::redact(QString::fromUtf8(e.what())).toUtf8();
     }
@@ -96,18 +126,22 @@ int dbengine_exec_params(dbengine_db* db, const char* sql, int count, const char
                          const char* const* values)
 {
     return guarded(db, [&](data::Connection& c) {
-        QHash<QString, data::Value> bound;
-        for (int i = 0; i < count; ++i) {
-            const QString name = QString::fromUtf8(names[i]).toUpper();
-            bound.insert(name, values[i] ? data::Value(QString::fromUtf8(values[i])) : data::Value());
-        }
-        c.execute(QString::fromUtf8(sql ? sql : ""), [&bound](const QString& name) -> data::Value {
-            auto it = bound.constFind(name);
-            if (it == bound.constEnd())
-                throw data::DatabaseError(QStringLiteral("Parâmetro '%1' não informado.").arg(name));
-            return *it;
-        });
+        const QHash<QString, data::Value> bound = boundTexts(count, names, values);
+        c.execute(QString::fromUtf8(sql ? sql : ""), lookup(bound));
     });
+}
+
+int dbengine_exists(dbengine_db* db, const char* sql, int count, const char* const* names,
+                    const char* const* values)
+{
+    bool found = false;
+    const int rc = guarded(db, [&](data::Connection& c) {
+        const QHash<QString, data::Value> bound = boundTexts(count, names, values);
+        const auto cursor = c.openCursor(QString::fromUtf8(sql ? sql : ""), lookup(bound));
+        std::vector<data::Value> row;
+        found = cursor->next(row);
+    });
+    return rc != 0 ? rc : (found ? 1 : 0);
 }
 
 const char* dbengine_last_error(const dbengine_db* db)

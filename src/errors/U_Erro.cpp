@@ -109,7 +109,11 @@ QString TF_Erro::messageOf(const std::exception& E)
 void TF_Erro::Translate(const std::exception& E)
 {
     const QString message = messageOf(E);
-    sMensagemTecnica = message;
+    // A message already in the user's words keeps the engine's own text
+    // beside it for the technical information.
+    const auto* database = dynamic_cast<const data::DatabaseError*>(&E);
+    sMensagemTecnica = database && !database->detail().isEmpty() ? message + QStringLiteral("\r\n") + database->detail()
+                                                                  : message;
     QString shown;
     try {
         data::Query q;

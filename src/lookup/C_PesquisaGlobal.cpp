@@ -61,7 +61,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 
 QString TF_PesquisaGlobal::padrao(const QString& text) const
 {
-    const QString t = data::asciiUpper(text).trimmed();
+    const QString t = data::upper(text).trimmed();
     const QString percent = QStringLiteral("%");
     if (RadioButton2->isChecked())
         return t + percent;

@@ -12,7 +12,8 @@
 // true (reported through ui::guard; the dialog stays open with no rows).
 //
 // Search (B_Pesquisa, Pesquisar1 F3, Pesquisar2 Enter): :WordSearch is bound
-// to the pattern of the typed text, upper-cased (a-z only) and trimmed:
+// to the pattern of the typed text, upper-cased as the database's Upper does
+// (every letter, accented ones included: data::upper) and trimmed:
 //   RadioButton1 "Conteúdo"        %text%   (selected at creation)
 //   RadioButton2 "Iniciado por"    text%
 //   RadioButton3 "Finalizado por"  %text

@@ -77,7 +77,7 @@ data::Value TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int De
 
 void TF_PesquisaGlobal2::B_PesquisaClick()
 {
-    pesquisa::procura(Query, Query.sql(), search_.condicao());
+    pesquisa::procura(Query, Query.sql(), search_.pesquisa());
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(const QString& fieldName)

@@ -50,7 +50,7 @@ const QStringList& TF_PesquisaGlobal5::operadores()
     return pesquisa::operadores();
 }
 
-QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor)
+pesquisa::Predicate TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor)
 {
     return pesquisa::Predicado(operador, valor);
 }
@@ -95,7 +95,7 @@ void TF_PesquisaGlobal5::B_CancelaClick()
 
 void TF_PesquisaGlobal5::B_LocalizaClick()
 {
-    pesquisa::procura(Query, Query.sql(), search_.condicao());
+    pesquisa::procura(Query, Query.sql(), search_.pesquisa());
     if (pesquisa::umaLinha(Query))
         B_OKClick();
 }

@@ -17,8 +17,10 @@
 // from the ORDER BY marker on with the marker and an ascending ORDER BY on
 // the clicked column (the condition stays). Markers are found as the last
 // line holding their text. Columns are always named in double quotes (inner
-// double quotes doubled); the typed text only ever enters the statement as a
-// string literal with its single quotes doubled.
+// double quotes doubled); the typed text never enters the statement: it is
+// bound to the parameter the condition names (see PesquisaComum.h), so the
+// caller's statement may carry parameters of its own (their values set on
+// Query beforehand are kept).
 //
 // After a search: one row confirms the dialog at once; two or more leave the
 // first row current and end the user's action silently (data::Abort, so e.g.
@@ -77,8 +79,10 @@ public:
 
     // The predicate of a search condition for one operator item as displayed
     // ("Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>")
-    // and the converted text: trimmed, as a string literal, ending in a blank.
-    static QString Predicado(const QString& operador, const QString& valor);
+    // and the converted text: its text, naming the parameter :PESQUISA and
+    // ending in a blank, and the value bound to it (the text trimmed, with
+    // the percent signs of a LIKE operator).
+    static pesquisa::Predicate Predicado(const QString& operador, const QString& valor);
 
     // The operator items, in list order.
     static const QStringList& operadores();

@@ -286,7 +286,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
                                    windowTitle());
         return;
     }
-    pesquisa::procura(Query, consulta_, search_.condicao(), ativo ? QStringList{filtroAtivo()} : QStringList());
+    pesquisa::procura(Query, consulta_, search_.pesquisa(), ativo ? QStringList{filtroAtivo()} : QStringList());
     if (pesquisa::umaLinha(Query))
         B_OKClick();
 }

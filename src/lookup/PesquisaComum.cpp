@@ -5,6 +5,7 @@
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Query.h"
+#include "data/SqlParams.h"
 #include "ui/DBGrid.h"
 #include "ui/Guard.h"
 
@@ -121,13 +122,6 @@ QString quotedName(const QString& name)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-QString literal(const QString& text)
-{
-    QString inner = text;
-    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + inner + QLatin1Char('\'');
-}
-
 QStringList consulta(const QString& head, const QString& sql, const QString& tail)
 {
     return QStringList{head, sql, tail, whereMarker(), orderByMarker()};
@@ -143,33 +137,50 @@ const QStringList& operadores()
     return items;
 }
 
-QString Predicado(const QString& operador, const QString& valor)
+Predicate Predicado(const QString& operador, const QString& valor, const QString& parameter)
 {
     const QString v = valor.trimmed();
     const QString percent = QStringLiteral("%");
+    const QString like = QStringLiteral("LIKE :") + parameter + QLatin1Char(' ');
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + literal(percent + v + percent) + QLatin1Char(' ');
+        return {like, percent + v + percent};
     if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + literal(v + percent) + QLatin1Char(' ');
+        return {like, v + percent};
     if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + literal(percent + v) + QLatin1Char(' ');
-    return operador + QLatin1Char(' ') + literal(v) + QLatin1Char(' ');
+        return {like, percent + v};
+    return {operador + QStringLiteral(" :") + parameter + QLatin1Char(' '), v};
 }
 
-QString condicao(const QString& column, const QString& operador, const QString& text, CaseMode mode)
+Condicao condicao(const Pesquisa& pesquisa, const QString& parameter)
 {
-    const QString quoted = quotedName(column);
+    const QString quoted = quotedName(pesquisa.coluna);
     QString expression = quoted;
-    QString converted = text;
-    if (mode == CaseMode::Upper) {
+    QString converted = pesquisa.texto;
+    if (pesquisa.modo == CaseMode::Upper) {
         expression = QStringLiteral("Upper(") + quoted + QLatin1Char(')');
-        converted = data::asciiUpper(text);
-    } else if (mode == CaseMode::Lower) {
+        converted = data::upper(converted);
+    } else if (pesquisa.modo == CaseMode::Lower) {
         expression = QStringLiteral("Lower(") + quoted + QLatin1Char(')');
-        converted = data::asciiLower(text);
+        converted = data::lower(converted);
     }
-    const QString predicate = operador.isEmpty() ? QString() : Predicado(operador, converted);
-    return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicate;
+    Condicao c;
+    c.linha = QStringLiteral("WHERE ") + expression + QLatin1Char(' ');
+    if (!pesquisa.operador.isEmpty()) {
+        const Predicate p = Predicado(pesquisa.operador, converted, parameter);
+        c.linha += p.sql;
+        c.parametro = parameter;
+        c.valor = p.value;
+    }
+    return c;
+}
+
+QString parametroLivre(const QStringList& lines)
+{
+    const QStringList used = data::parameterNames(lines.join(QLatin1Char('\n')));
+    QString name = QStringLiteral("PESQUISA");
+    for (int n = 2; used.contains(name); ++n)
+        name = QStringLiteral("PESQUISA_%1").arg(n);
+    return name;
 }
 
 void poeCondicao(QStringList& lines, const QString& condition)
@@ -192,11 +203,16 @@ void poeOrdem(QStringList& lines, const QString& column)
     lines << orderByMarker() << QStringLiteral("ORDER BY ") + quotedName(column);
 }
 
-void procura(data::Query& query, QStringList lines, const QString& condition, const QStringList& extra)
+void procura(data::Query& query, QStringList lines, const Pesquisa& pesquisa, const QStringList& extra)
 {
     BusyCursor busy;
-    poeCondicao(lines, condition);
+    // The name is free in the statement without the previous condition.
+    poeCondicao(lines, QString());
+    const Condicao c = condicao(pesquisa, parametroLivre(lines + extra));
+    poeCondicao(lines, c.linha);
     query.setSql(lines + extra);
+    if (!c.parametro.isEmpty())
+        query.paramByName(c.parametro).setAsString(c.valor);
     query.open();
 }
 
@@ -332,10 +348,10 @@ CaseButtons makeCaseButtons(QWidget* parent, QBoxLayout* layout)
     return c;
 }
 
-QString SearchControls::condicao() const
+Pesquisa SearchControls::pesquisa() const
 {
     const QString operador = ComboBox2->currentIndex() < 0 ? QString() : ComboBox2->currentText();
-    return pesquisa::condicao(ComboBox1->currentText(), operador, Word_Search->text(), cases.mode());
+    return {ComboBox1->currentText(), operador, Word_Search->text(), cases.mode()};
 }
 
 SearchPanel makeSearchPanel(QWidget* dialog, int height)

@@ -7,8 +7,11 @@
 //
 // Statements are lists of lines. A marker line is found as the last line
 // holding the marker text. Columns are always named in double quotes (inner
-// double quotes doubled); the typed text only ever enters a statement as a
-// string literal with its single quotes doubled.
+// double quotes doubled). The typed text never enters a statement: the
+// predicate names a parameter and the text (trimmed, converted for the case
+// mode, with the percent signs of a LIKE operator) is bound to it. The
+// parameter is named so that it never meets one of the caller's statement:
+// :PESQUISA, or :PESQUISA_2, :PESQUISA_3... when the statement uses that.
 //
 // The make* functions create widgets as children of the dialog (Qt owns
 // them); the returned structs only observe them, and the dialogs copy the
@@ -48,9 +51,6 @@ const QString& orderByMarker();   // "/* Clausula ORDER BY */"
 
 // "name" with inner double quotes doubled.
 QString quotedName(const QString& name);
-// 'text' with inner single quotes doubled.
-QString literal(const QString& text);
-
 // The caller's statement wrapped for searching, one list entry per item:
 // head, sql, tail, the WHERE marker, the ORDER BY marker.
 QStringList consulta(const QString& head, const QString& sql, const QString& tail);
@@ -59,18 +59,52 @@ QStringList consulta(const QString& head, const QString& sql, const QString& tai
 // "=", "<", "<=", ">", ">=", "<>".
 const QStringList& operadores();
 
-// The predicate of a search condition for one operator item as displayed and
-// the converted text: trimmed, as a string literal, ending in a blank.
-QString Predicado(const QString& operador, const QString& valor);
+// A predicate of a search condition: its text, which names the parameter,
+// and the value bound to that parameter.
+struct Predicate {
+    QString sql;
+    QString value;
+    bool operator==(const Predicate&) const = default;
+};
+
+// The predicate for one operator item as displayed and the converted text,
+// ending in a blank; the text is trimmed and bound to :parameter:
+//   "Contendo", " an "  ->  {"LIKE :PESQUISA ", "%an%"}
+//   "Iniciado" / "Finalizado"  ->  "LIKE :PESQUISA " with "an%" / "%an"
+//   "=", "<", "<=", ">", ">=", "<>"  ->  e.g. {"<> :PESQUISA ", "an"}
+// Percent signs and underscores typed keep their LIKE meaning; a backslash
+// is a plain character.
+Predicate Predicado(const QString& operador, const QString& valor, const QString& parameter = QStringLiteral("PESQUISA"));
 
 enum class CaseMode { Upper, Lower, Same };
 
-// The condition line of a search: WHERE, the column expression (Upper/Lower
-// of the quoted column, or the column itself) and the predicate of the text
-// converted for the case mode (plain letters a-z / A-Z only; accented
-// letters stay as typed). An empty operator leaves the predicate out, so the
-// database refuses the statement.
-QString condicao(const QString& column, const QString& operador, const QString& text, CaseMode mode);
+// What a search asks: the column, the operator item (empty: none chosen),
+// the typed text and the case mode.
+struct Pesquisa {
+    QString coluna;
+    QString operador;
+    QString texto;
+    CaseMode modo = CaseMode::Same;
+};
+
+// A search condition: the line that goes between the markers and, when it
+// names one, the parameter and the value to bind to it.
+struct Condicao {
+    QString linha;
+    QString parametro;   // empty when the line names none
+    QString valor;
+};
+
+// The condition of a search: WHERE, the column expression (Upper/Lower of
+// the quoted column, or the column itself) and the predicate of the text
+// converted for the case mode with Unicode's case mapping (data/AsciiCase.h,
+// the same the database applies to the column). An empty operator leaves
+// the predicate out, so the database refuses the statement.
+Condicao condicao(const Pesquisa& pesquisa, const QString& parameter = QStringLiteral("PESQUISA"));
+
+// The search parameter's name for a statement: PESQUISA, or the first of
+// PESQUISA_2, PESQUISA_3, ... that the statement does not use.
+QString parametroLivre(const QStringList& lines);
 
 // Replaces whatever stands between the WHERE and ORDER BY markers with the
 // condition line. Throws data::Error when a marker is missing.
@@ -81,9 +115,11 @@ void poeCondicao(QStringList& lines, const QString& condition);
 void poeOrdem(QStringList& lines, const QString& column);
 
 // The search: the query runs lines (the statement to start from) with the
-// condition line between the markers and the extra lines appended, under
-// the hourglass. Errors propagate; the query is then left closed.
-void procura(data::Query& query, QStringList lines, const QString& condition, const QStringList& extra = {});
+// search's condition between the markers (its value bound to a parameter of
+// a free name) and the extra lines appended, under the hourglass. The
+// caller's own parameters keep their values. Errors propagate; the query is
+// then left closed.
+void procura(data::Query& query, QStringList lines, const Pesquisa& pesquisa, const QStringList& extra = {});
 
 // The title click: the query runs its own statement again, ordered
 // ascending by the column (poeOrdem), under the hourglass.
@@ -160,9 +196,9 @@ struct SearchControls {
     QComboBox* ComboBox2 = nullptr;   // operators
     QLineEdit* Word_Search = nullptr;
     CaseButtons cases;
-    // The condition line for the selected column and operator (none
-    // selected: left out, so the database refuses) and the typed text.
-    QString condicao() const;
+    // The search for the selected column and operator (none selected: an
+    // empty operator) and the typed text.
+    Pesquisa pesquisa() const;
 };
 
 // The search panel Panel1 (height pixels) of the word-search dialogs:

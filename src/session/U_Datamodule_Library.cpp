@@ -119,7 +119,10 @@ void TDataModule_Library::Database1AfterConnect(data::Database& db)
     data::Secrets::add(password);
     data::Query q;
     q.setDatabaseName(db.name());
-    q.setSql(QStringLiteral("SET ROLE ORVEK_USER IDENTIFIED BY ") + password);
+    // The password travels bound, never in a statement's text (which a
+    // server writes to its log when it refuses the role).
+    q.setSql(QStringLiteral("SET ROLE ORVEK_USER IDENTIFIED BY :senha"));
+    q.paramByName(QStringLiteral("senha")).setAsString(password);
     q.execSql();
     q.setSql(QStringLiteral("BEGIN ORVEK.SET_NLS_PARAMETERS; END;"));
     q.execSql();

@@ -173,6 +173,7 @@ private Q_SLOTS:
     void translatesForPostgresql_data();
     void translatesForPostgresql();
     void translatesFromSeveralThreads();
+    void setRolePasswordTravelsBound();
 
     void init();
     void cleanup();
@@ -337,12 +338,18 @@ void TestOracleTranslator::translatesStatements_data()
         << u"CREATE TABLE T (A INT REFERENCES U ON DELETE CASCADE)"_s << QString();
     QTest::newRow("delete with FROM")
         << u"delete from t where a = 1"_s << u"delete from t where a = 1"_s << QString();
+    // The password written into the text travels bound (see setRolePasswordIsBound).
     QTest::newRow("set role")
-        << u"set role r_orvek identified by Segredo1"_s << u"SELECT ORA_SET_ROLE('R_ORVEK', 'Segredo1')"_s
-        << QString();
+        << u"set role r_orvek identified by Segredo1"_s << u"SELECT ORA_SET_ROLE('R_ORVEK', ?1)"_s
+        << u"SET ROLE PASSWORD"_s;
     QTest::newRow("set role, quoted password")
-        << uR"(SET ROLE "R_Orvek" IDENTIFIED BY "p'w""d";)"_s << uR"(SELECT ORA_SET_ROLE('R_Orvek', 'p''w"d'))"_s
-        << QString();
+        << uR"(SET ROLE "R_Orvek" IDENTIFIED BY "p'w""d";)"_s << uR"(SELECT ORA_SET_ROLE('R_Orvek', ?1))"_s
+        << u"SET ROLE PASSWORD"_s;
+    QTest::newRow("set role, bound password")
+        << u"SET ROLE ORVEK_USER IDENTIFIED BY :senha"_s << u"SELECT ORA_SET_ROLE('ORVEK_USER', ?1)"_s << u"SENHA"_s;
+    QTest::newRow("LIKE keeps its pattern: no escape character on SQLite")
+        << u"SELECT 1 FROM T WHERE A LIKE 'a\\b%' AND B NOT LIKE :p || '%'"_s
+        << u"SELECT 1 FROM T WHERE A LIKE 'a\\b%' AND B NOT LIKE IFNULL(?1,'') || '%'"_s << u"P"_s;
     QTest::newRow("trailing semicolon")
         << u"SELECT 1 FROM T; -- fim"_s << u"SELECT 1 FROM T"_s << QString();
 }
@@ -500,10 +507,22 @@ void TestOracleTranslator::translatesForPostgresql_data()
         << QString();
     QTest::newRow("delete without FROM")
         << u"delete orvek.orvek_session where name like '*BDE*%'"_s
-        << QStringList{u"delete FROM ORVEK.ORVEK_SESSION where name like '*BDE*%'"_s} << QString();
+        << QStringList{u"delete FROM ORVEK.ORVEK_SESSION where name like '*BDE*%' ESCAPE ''"_s} << QString();
     QTest::newRow("set role")
         << u"SET ROLE ORVEK_USER IDENTIFIED BY Segredo1"_s
-        << QStringList{u"SELECT ORA_SET_ROLE('ORVEK_USER', 'Segredo1')"_s} << QString();
+        << QStringList{u"SELECT ORA_SET_ROLE('ORVEK_USER', $1)"_s} << u"SET ROLE PASSWORD"_s;
+    // PostgreSQL's LIKE escapes with a backslash unless told otherwise;
+    // Oracle's has no escape character unless one is named.
+    QTest::newRow("LIKE without an escape character")
+        << u"SELECT 1 FROM T WHERE A LIKE 'a\\b' AND B NOT LIKE :p || '%' -- fim\n"
+           "OR (C LIKE UPPER(:q)) OR CASE WHEN D LIKE 'x%' THEN 1 END = 1 ORDER BY 1"_s
+        << QStringList{u"SELECT 1 FROM T WHERE A LIKE 'a\\b' ESCAPE '' AND B NOT LIKE COALESCE(ORA_TEXT($1),'') "
+                       u"|| '%' ESCAPE '' -- fim\nOR (C LIKE UPPER($2) ESCAPE '') OR CASE WHEN D LIKE 'x%' ESCAPE '' "
+                       u"THEN 1 END = 1 ORDER BY 1"_s}
+        << u"P,Q"_s;
+    QTest::newRow("LIKE with its own escape character")
+        << u"SELECT 1 FROM T WHERE A LIKE '50!%' ESCAPE '!' AND B LIKE :b"_s
+        << QStringList{u"SELECT 1 FROM T WHERE A LIKE '50!%' ESCAPE '!' AND B LIKE $1 ESCAPE ''"_s} << u"B"_s;
     QTest::newRow("block of calls and DML, one statement each")
         << u"BEGIN  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
            "DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO; ORVEK.PKG_ORVEK.SET_EMPRESA(:e); END;"_s
@@ -557,6 +576,19 @@ void TestOracleTranslator::translatesFromSeveralThreads()
     for (std::thread& t : threads)
         t.join();
     QCOMPARE(mismatches.load(), 0);
+}
+
+void TestOracleTranslator::setRolePasswordTravelsBound()
+{
+    // Whatever the server logs of the statement, the password is not in it.
+    const QString password = uR"(p'w"d\x)"_s;
+    const Translation t = translate(u"SET ROLE ORVEK_USER IDENTIFIED BY '"_s + QString(password).replace(u'\'', u"''"_s)
+                                    + u'\'');
+    QCOMPARE(t.statements.size(), size_t(1));
+    const TranslatedStatement& s = t.statements.front();
+    QVERIFY(!s.sql.contains(u"p'"_s) && !s.sql.contains(u"p''"_s));
+    QCOMPARE(s.parameterNames, QStringList{u"SET ROLE PASSWORD"_s});
+    QCOMPARE(s.suppliedTexts.value(u"SET ROLE PASSWORD"_s), password);
 }
 
 // ---- running on SQLite ---------------------------------------------------------
@@ -638,6 +670,7 @@ void TestOracleTranslator::evaluatesOracleExpressions_data()
     QTest::newRow("date literal") << u"DATE '2024-03-05' + 1"_s << QVariant(45357.0);
 
     QTest::newRow("upper") << u"UPPER('ção')"_s << QVariant(u"ÇÃO"_s);
+    QTest::newRow("upper, one letter at a time") << u"UPPER('straße ǆ')"_s << QVariant(u"STRAßE Ǆ"_s);
     QTest::newRow("lower") << u"LOWER('AÇÃO')"_s << QVariant(u"ação"_s);
 }
 

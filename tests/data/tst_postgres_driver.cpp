@@ -1,8 +1,10 @@
 // What the PostgreSQL driver adds beneath the engine, on a real server: value
 // conversions both ways, parameters whose type the server infers, errors with
 // SQLSTATE, Oracle's statement-level rollback, atomic blocks, waiting for a
-// row another workstation holds, several workstations writing at once, and a
-// connection that the server drops.
+// row another workstation holds, several workstations writing at once, a
+// connection that the server drops, and quoted texts read as standard SQL
+// whatever the server's default (a server that cannot promise that is
+// refused).
 
 #include "data/Driver.h"
 #include "data/Errors.h"
@@ -10,9 +12,14 @@
 #include "support/PgTestDatabase.h"
 
 #include <QSet>
+#include <QtEndian>
 #include <QTest>
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace data;
 using namespace Qt::StringLiterals;
@@ -59,6 +66,99 @@ DatabaseError errorOf(const std::function<void()>& work)
     }
     return DatabaseError(u"no error"_s, u"none"_s);
 }
+
+// A server that speaks just enough of PostgreSQL's protocol to let a client
+// in and to answer every query with "SET", while it keeps reporting
+// standard_conforming_strings as off (an old server, or a pooler that drops
+// the client's settings). One client, on a loopback port of its own.
+class StubbornServer {
+public:
+    StubbornServer()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 1) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            qFatal("no loopback port for the stub server");
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~StubbornServer()
+    {
+        ::shutdown(listener_, SHUT_RDWR);   // ends a waiting accept
+        ::close(listener_);
+        thread_.join();
+    }
+    StubbornServer(const StubbornServer&) = delete;
+    StubbornServer& operator=(const StubbornServer&) = delete;
+
+    QString conninfo() const
+    {
+        return u"host=127.0.0.1 port=%1 dbname=plant sslmode=disable gssencmode=disable connect_timeout=5"_s.arg(port_);
+    }
+
+private:
+    static bool readAll(int s, char* into, size_t n)
+    {
+        while (n > 0) {
+            const ssize_t got = ::read(s, into, n);
+            if (got <= 0)
+                return false;
+            into += got;
+            n -= size_t(got);
+        }
+        return true;
+    }
+    static quint32 toInt(const char* p) { return qFromBigEndian<quint32>(p); }
+    static void message(int s, char type, const QByteArray& body)
+    {
+        QByteArray m(1, type);
+        const quint32 length = qToBigEndian<quint32>(quint32(body.size() + 4));
+        m.append(reinterpret_cast<const char*>(&length), 4).append(body);
+        (void)!::write(s, m.constData(), size_t(m.size()));
+    }
+    static QByteArray int32(quint32 v)
+    {
+        const quint32 big = qToBigEndian(v);
+        return QByteArray(reinterpret_cast<const char*>(&big), 4);
+    }
+
+    void serve()
+    {
+        const int s = ::accept(listener_, nullptr, nullptr);
+        if (s < 0)
+            return;
+        char header[8];
+        // The start-up packet (no encryption is asked for).
+        if (readAll(s, header, 4)) {
+            QByteArray body(int(toInt(header)) - 4, '\0');
+            readAll(s, body.data(), size_t(body.size()));
+            message(s, 'R', int32(0));   // authenticated
+            const std::pair<const char*, const char*> parameters[] = {
+                {"server_version", "15.0"}, {"server_encoding", "UTF8"}, {"client_encoding", "UTF8"},
+                {"DateStyle", "ISO, YMD"}, {"integer_datetimes", "on"}, {"standard_conforming_strings", "off"}};
+            for (const auto& [name, value] : parameters)
+                message(s, 'S', QByteArray(name) + '\0' + QByteArray(value) + '\0');
+            message(s, 'K', int32(1) + int32(2));
+            message(s, 'Z', "I");
+            while (readAll(s, header, 5) && header[0] != 'X') {
+                QByteArray query(int(toInt(header + 1)) - 4, '\0');
+                if (!readAll(s, query.data(), size_t(query.size())))
+                    break;
+                message(s, 'C', QByteArray("SET", 4));
+                message(s, 'Z', "I");
+            }
+        }
+        ::close(s);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -312,6 +412,29 @@ private Q_SLOTS:
         QVERIFY(!e.message().contains(u"SenhaSecreta123"));
     }
 
+    void quotedTextsAreStandardWhateverTheServersDefault()
+    {
+        // A database whose default reads a backslash as an escape, as old
+        // servers did: the engine's connections read quoted texts as
+        // written, and LIKE has no escape character, as in Oracle.
+        test::PgTestDatabase::admin().executeScript(
+            u"ALTER DATABASE %1 SET standard_conforming_strings = off"_s.arg(db->name()));
+        auto fresh = openOn(*db);
+        QCOMPARE(scalar(*fresh, u"select current_setting('standard_conforming_strings') from dual"_s), Value(u"on"_s));
+        QCOMPARE(scalar(*fresh, u"select 'a\\' || 'b' from dual"_s), Value(u"a\\b"_s));
+        const QString like = u"select count(*) from dual where :t like :p"_s;
+        QCOMPARE(scalar(*fresh, like, {{u"T"_s, Value(u"a\\b"_s)}, {u"P"_s, Value(u"a\\b"_s)}}), Value(1.0));
+        QCOMPARE(scalar(*fresh, like, {{u"T"_s, Value(u"ab"_s)}, {u"P"_s, Value(u"a\\b"_s)}}), Value(0.0));
+        QCOMPARE(scalar(*fresh, like, {{u"T"_s, Value(u"barra\\"_s)}, {u"P"_s, Value(u"%\\"_s)}}), Value(1.0));
+    }
+
+    void refusesAServerWithoutStandardTexts()
+    {
+        StubbornServer server;
+        const DatabaseError e = errorOf([&] { openConnection(u"postgres"_s, {server.conninfo(), u"orvek"_s, {}}); });
+        QVERIFY2(e.message().contains(u"standard_conforming_strings"_s), qPrintable(e.message()));
+    }
+
     void hostsOpenThroughTheCInterface()
     {
         dbengine_db* handle = nullptr;
@@ -321,6 +444,10 @@ private Q_SLOTS:
         QCOMPARE(dbengine_exec_params(handle, "insert into ITEM (ID, NOME) values (:id, :nome)", 2, names, values), 0);
         QCOMPARE(dbengine_exec(handle, "insert into ITEM (ID) values (6)"), -1);
         QVERIFY(QByteArray(dbengine_last_error(handle)).contains("nome"));
+        QCOMPARE(dbengine_exists(handle, "select 1 from ITEM where NOME = :nome", 1, names + 1, values + 1), 1);
+        const char* other[] = {"Acém"};
+        QCOMPARE(dbengine_exists(handle, "select 1 from ITEM where NOME = :nome", 1, names + 1, other), 0);
+        QCOMPARE(dbengine_exists(handle, "select 1 from NADA", 0, nullptr, nullptr), -1);
         dbengine_close(handle);
         QCOMPARE(scalar(*c, u"select NOME from ITEM where ID = 5"_s), Value(u"Cupim"_s));
     }

@@ -1,12 +1,18 @@
 // What the SQLite driver adds beneath the engine: field types from declared
-// column types, blobs, dates as day numbers, and waiting for another writer.
+// column types, blobs, dates as day numbers, waiting for another writer, and
+// a file it cannot open told in the user's words.
 
 #include "data/Query.h"
 #include "data/UpdateSql.h"
+#include "data/sqlite/SqliteConnection.h"
+#include "data/sqlite/SqliteErrors.h"
 #include "data/sqlite/SqliteStatement.h"
 #include "support/SqliteFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace data;
@@ -111,6 +117,74 @@ private Q_SLOTS:
         db2.commit();
         first.join();
         QCOMPARE(fx.scalar("select count(*) from T").toInteger(), 2);
+    }
+
+    void openFailuresSayWhichFileAndWhy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("not a database") << "texto.db" << "o arquivo não é um banco de dados";
+        QTest::newRow("missing folder") << "nao/existe/plant.db"
+                                        << "o arquivo não pode ser aberto (a pasta não existe ou falta permissão)";
+        QTest::newRow("locked by another program") << "bloqueado.db" << "o arquivo está bloqueado por outro programa";
+    }
+
+    void openFailuresSayWhichFileAndWhy()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        sqlite3* holder = nullptr;
+        if (file == QLatin1String("texto.db")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("Relatório de pesagem do dia, não um banco de dados.\n").repeated(20));
+        } else if (file == QLatin1String("bloqueado.db")) {
+            // Another program holds the file (a database with a rollback journal) exclusively.
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &holder), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(holder, "create table T (A); PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
+        const int waited = sqlite::driverSettings().busyTimeoutMs;
+        sqlite::driverSettings().busyTimeoutMs = 100;
+        QString message, detail;
+        try {
+            openConnection(QStringLiteral("sqlite"), {path, QStringLiteral("tester"), {}});
+        } catch (const DatabaseError& e) {
+            message = e.message();
+            detail = e.detail();
+        }
+        sqlite::driverSettings().busyTimeoutMs = waited;
+        sqlite3_close(holder);
+        QCOMPARE(message, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.").arg(path, cause));
+        QVERIFY2(detail.startsWith(QLatin1String("SQLite ")), qPrintable(detail));
+        // Nothing was created where the folder is missing.
+        if (file.contains(u'/'))
+            QVERIFY(!QDir(dir.filePath(QStringLiteral("nao"))).exists());
+    }
+
+    void openErrorCauses_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("read-only") << SQLITE_READONLY << "o arquivo (ou a sua pasta) é somente leitura";
+        QTest::newRow("read-only, extended") << SQLITE_READONLY_DIRECTORY << "o arquivo (ou a sua pasta) é somente leitura";
+        QTest::newRow("disk full") << SQLITE_FULL << "o disco está cheio";
+        QTest::newRow("disk error") << SQLITE_IOERR_WRITE << "houve um erro de leitura ou gravação no disco";
+        QTest::newRow("corrupted") << SQLITE_CORRUPT << "o arquivo está corrompido";
+        QTest::newRow("no permission") << SQLITE_PERM << "falta permissão de acesso ao arquivo";
+    }
+
+    void openErrorCauses()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, cause);
+        const DatabaseError e = sqlite::openError(code, QStringLiteral("engine text"), QStringLiteral("/p/plant.db"));
+        QCOMPARE(e.message(), QStringLiteral("Não foi possível abrir o banco de dados \"/p/plant.db\": %1.").arg(cause));
+        QCOMPARE(e.detail(), QStringLiteral("SQLite %1: engine text").arg(code));
+        QCOMPARE(e.nativeCode(), QString::number(code));
     }
 };
 

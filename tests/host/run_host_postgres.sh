@@ -35,4 +35,19 @@ for what in aberta-F_LancamentoEstoque lista-F_LancamentoEstoque novo-F_Lancamen
 done
 # The tour wrote nothing: the demo ledger is as it was created.
 test "$(count_entries)" = "$before"
+# A user the plant does not register, and a company it does not have: refused
+# in the host's words before the module is loaded.
+psql -q "$server dbname=postgres" -c 'create role "orvek$visitante" login in role orvek_user' 2>/dev/null || true
+for args in "--user orvek\$visitante|O usuário \"orvek\$visitante\" não está cadastrado na planta." \
+            "--company 99|A empresa 99 não existe na planta."; do
+  IFS='|' read -r option expected <<<"$args"
+  # shellcheck disable=SC2086
+  if env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+       "$host" --postgres "$server dbname=$db" --user 'orvek$producao' $option >"$work/refused.txt" 2>&1; then
+    cat "$work/refused.txt"; exit 1
+  fi
+  cat "$work/refused.txt"
+  grep -qF "$expected" "$work/refused.txt"
+  if grep -q "Módulo anexado" "$work/refused.txt"; then exit 1; fi
+done
 echo "host run (postgres): ok"

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::newRow("percent is a wildcard") << 2 << "50%" << "enter" << "3,4";
         QTest::newRow("ends") << 3 << "xa" << "f3" << "6";
         QTest::newRow("ends misses a start") << 3 << "linha" << "enter" << "";
-        QTest::newRow("accent typed lower stays lower") << 1 << "pão" << "enter" << "";
+        QTest::newRow("accent typed lower, raised as the database raises") << 1 << "pão" << "enter" << "1,2,8";
         QTest::newRow("accent typed upper, database raises") << 2 << "PÃO" << "enter" << "1,2,8";
     }
 

@@ -108,7 +108,7 @@ private Q_SLOTS:
         QTest::newRow("quote taken literally") << "same" << 4 << "Pão d'Alho" << "f3" << "1";
         QTest::newRow("blanks ignored") << "same" << 4 << "  Linha_A  " << "enter" << "5";
         QTest::newRow("underscore is a wildcard") << "same" << 2 << "Linha_A" << "enter" << "5,6";
-        QTest::newRow("upper: accent typed lower misses") << "upper" << 2 << "pão" << "enter" << "";
+        QTest::newRow("upper: accent typed lower, raised") << "upper" << 2 << "pão" << "enter" << "1,2,8";
         QTest::newRow("upper: plain letters raised") << "upper" << 3 << "alho" << "enter" << "1";
         QTest::newRow("lower: both cases") << "lower" << 2 << "pão d" << "enter" << "1,8";
         QTest::newRow("empty, contains: all but NULL") << "upper" << 1 << "" << "enter" << "1,2,3,4,5,6,8";

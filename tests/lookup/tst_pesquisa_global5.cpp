@@ -95,22 +95,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("starts") << "Iniciado" << "Pic" << "LIKE 'Pic%' ";
-        QTest::newRow("ends") << "Finalizado" << "da" << "LIKE '%da' ";
-        QTest::newRow("contains") << "Contendo" << "an" << "LIKE '%an%' ";
-        QTest::newRow("quotes doubled") << "=" << "d'Alho' or '1'='1" << "= 'd''Alho'' or ''1''=''1' ";
-        QTest::newRow("blanks trimmed") << "<>" << "  x y  " << "<> 'x y' ";
-        QTest::newRow("wildcards kept") << "Contendo" << "5%_" << "LIKE '%5%_%' ";
-        QTest::newRow("empty") << ">=" << "" << ">= '' ";
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("bound");
+        // The text never enters the statement: it is bound to :PESQUISA.
+        QTest::newRow("starts") << "Iniciado" << "Pic" << "LIKE :PESQUISA " << "Pic%";
+        QTest::newRow("ends") << "Finalizado" << "da" << "LIKE :PESQUISA " << "%da";
+        QTest::newRow("contains") << "Contendo" << "an" << "LIKE :PESQUISA " << "%an%";
+        QTest::newRow("quotes as typed") << "=" << "d'Alho' or '1'='1" << "= :PESQUISA " << "d'Alho' or '1'='1";
+        QTest::newRow("blanks trimmed") << "<>" << "  x y  " << "<> :PESQUISA " << "x y";
+        QTest::newRow("wildcards kept") << "Contendo" << "5%_\\" << "LIKE :PESQUISA " << "%5%_\\%";
+        QTest::newRow("empty") << ">=" << "" << ">= :PESQUISA " << "";
     }
 
     void predicado()
     {
         QFETCH(QString, op);
         QFETCH(QString, value);
-        QFETCH(QString, expected);
-        QCOMPARE(TF_PesquisaGlobal5::Predicado(op, value), expected);
+        QFETCH(QString, sql);
+        QFETCH(QString, bound);
+        QCOMPARE(TF_PesquisaGlobal5::Predicado(op, value), (pesquisa::Predicate{sql, bound}));
     }
 
     // rows: -1 when the search closed the dialog with code; else the rows left.
@@ -128,10 +131,10 @@ private Q_SLOTS:
         QTest::newRow("percent is a wildcard") << "same" << 1 << "50%" << "enter" << 2 << 0;
         QTest::newRow("underscore is a wildcard") << "same" << 1 << "Linha_A" << "enter" << 2 << 0;
         QTest::newRow("nothing found") << "same" << 3 << "Costela" << "enter" << 0 << 0;
-        QTest::newRow("upper: accent typed lower misses") << "upper" << 1 << "pão" << "enter" << 0 << 0;
+        QTest::newRow("upper: accent typed small, raised") << "upper" << 1 << "pão" << "enter" << 3 << 0;
         QTest::newRow("upper: accent typed upper") << "upper" << 1 << "PÃO F" << "enter" << -1 << 2;
         QTest::newRow("upper: plain letters raised") << "upper" << 2 << "alho" << "enter" << -1 << 1;
-        QTest::newRow("lower: accent typed upper misses") << "lower" << 1 << "PÃO D" << "enter" << 0 << 0;
+        QTest::newRow("lower: accent typed capital, lowered") << "lower" << 1 << "PÃO D" << "enter" << 2 << 0;
         QTest::newRow("lower: both cases") << "lower" << 1 << "pão d" << "enter" << 2 << 0;
         QTest::newRow("same: case kept") << "same" << 1 << "pão" << "enter" << -1 << 8;
         QTest::newRow("empty, starts: all but NULL") << "same" << 1 << "" << "enter" << 7 << 0;

@@ -140,9 +140,10 @@ private Q_SLOTS:
             // The statement of the first search, line by line.
             const QStringList expected{
                 QStringLiteral("SELECT T.*  FROM ("), kWarehouses, QStringLiteral(") T "),
-                QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE Upper(\"Código\") LIKE '%%' "),
+                QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE Upper(\"Código\") LIKE :PESQUISA "),
                 QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral(" AND ATIVO = 1 ")};
             QCOMPARE(d.Query.sql(), expected);
+            QCOMPARE(d.Query.paramByName(QStringLiteral("PESQUISA")).value(), data::Value(QStringLiteral("%%")));
             d.ComboBox1->setCurrentIndex(0);
             d.Word_Search->setText(QStringLiteral("desossa"));
             QTest::keyClick(d.Word_Search, Qt::Key_Return);
@@ -383,12 +384,16 @@ private Q_SLOTS:
         run(warehouses, [&](TF_PesquisaGlobal5Report& d) {
             test::expectKept(d, d.Word_Search, what, value);
             const QString condition = d.Query.sql().value(4);
-            if (what == QLatin1String("search text"))
-                QCOMPARE(condition, QStringLiteral("WHERE Upper(\"Código\") LIKE '%PICANHA%' "));
-            else if (value == QLatin1String("RadioMinuscula"))
-                QCOMPARE(condition, QStringLiteral("WHERE Lower(\"Código\") LIKE '%%' "));
-            else if (value == QLatin1String("RadioIdentico"))
-                QCOMPARE(condition, QStringLiteral("WHERE \"Código\" LIKE '%%' "));
+            const data::Value bound = d.Query.paramByName(QStringLiteral("PESQUISA")).value();
+            if (what == QLatin1String("search text")) {
+                QCOMPARE(condition, QStringLiteral("WHERE Upper(\"Código\") LIKE :PESQUISA "));
+                QCOMPARE(bound, data::Value(QStringLiteral("%PICANHA%")));
+            } else if (value == QLatin1String("RadioMinuscula")) {
+                QCOMPARE(condition, QStringLiteral("WHERE Lower(\"Código\") LIKE :PESQUISA "));
+                QCOMPARE(bound, data::Value(QStringLiteral("%%")));
+            } else if (value == QLatin1String("RadioIdentico")) {
+                QCOMPARE(condition, QStringLiteral("WHERE \"Código\" LIKE :PESQUISA "));
+            }
         });
     }
 

@@ -252,14 +252,16 @@ private Q_SLOTS:
         // Lookups: all rows, then a search, as the dialogs rewrite them.
         QTest::newRow("product lookup") << lookup(kProductLookup) << Binds{} << 37;
         QTest::newRow("product lookup, starting with")
-            << lookup(kProductLookup, {u"WHERE Upper(\"Produto\") LIKE 'PICANHA%'"_s}, u"Código"_s) << Binds{} << 3;
+            << lookup(kProductLookup, {u"WHERE Upper(\"Produto\") LIKE :PESQUISA "_s}, u"Código"_s)
+            << Binds{{u"PESQUISA"_s, data::Value(u"PICANHA%"_s)}} << 3;
         QTest::newRow("product lookup, containing, small letters")
-            << lookup(kProductLookup, {u"WHERE Lower(\"Produto\") LIKE '%bovin%'"_s}) << Binds{} << 15;
+            << lookup(kProductLookup, {u"WHERE Lower(\"Produto\") LIKE :PESQUISA "_s})
+            << Binds{{u"PESQUISA"_s, data::Value(u"%bovin%"_s)}} << 15;
         QTest::newRow("editor product lookup")
             << lookup(u"SELECT /*PRG #8258*/ DESCRICAO \"Produto\", CODIGO_PRODUTO \"Código\" FROM ORVEK_VEN.PRODUTO "
                       u"ORDER BY DESCRICAO"_s,
-                      {u"WHERE \"Código\" = '2001'"_s})
-            << Binds{} << 1;
+                      {u"WHERE \"Código\" = :PESQUISA "_s})
+            << Binds{{u"PESQUISA"_s, data::Value(u"2001"_s)}} << 1;
         QTest::newRow("editor warehouse lookup")
             << lookup(u"SELECT /*PRG #8258*/ A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\" "
                       u"FROM Orvek_Mat.v_Almoxarifado A WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"_s)
@@ -267,8 +269,8 @@ private Q_SLOTS:
         QTest::newRow("movement type lookup, greater than")
             << lookup(u"SELECT /*PRG #8258*/ descricao \"Movimentacao\", codigo_tipo_movimentacao \"Código\" "
                       u"FROM Orvek_Mat.tipo_movimentacao WHERE operacao = 'E'"_s,
-                      {u"WHERE \"Código\" > '5'"_s})
-            << Binds{} << 2;
+                      {u"WHERE \"Código\" > :PESQUISA "_s})
+            << Binds{{u"PESQUISA"_s, data::Value(u"5"_s)}} << 2;
         QTest::newRow("cost object lookup")
             << lookup(u"SELECT /*PRG #8258*/ O.Descricao \"Descrição\", C.Codigo_Objeto_Custo \"Código\" "
                       u"FROM ORVEK_GER.Objeto_Custo O, ORVEK_GER.Objeto_Custo_Funcionario C, ORVEK_RH.Funcionario F "
@@ -285,11 +287,11 @@ private Q_SLOTS:
             << Binds{} << 3;
         QTest::newRow("warehouse lookup") << multiLookup(kWarehouseLookup) << Binds{} << 6;
         QTest::newRow("warehouse lookup, active only")
-            << multiLookup(kWarehouseLookup, {u"WHERE Upper(\"Almoxarifado\") LIKE '%%'"_s, u" AND ATIVO = 1 "_s})
-            << Binds{} << 5;
+            << multiLookup(kWarehouseLookup, {u"WHERE Upper(\"Almoxarifado\") LIKE :PESQUISA "_s, u" AND ATIVO = 1 "_s})
+            << Binds{{u"PESQUISA"_s, data::Value(u"%%"_s)}} << 5;
         QTest::newRow("warehouse lookup, inactive only")
-            << multiLookup(kWarehouseLookup, {u"WHERE Upper(\"Almoxarifado\") LIKE '%DESATIVADA%'"_s, u" AND ATIVO = 0 "_s})
-            << Binds{} << 1;
+            << multiLookup(kWarehouseLookup, {u"WHERE Upper(\"Almoxarifado\") LIKE :PESQUISA "_s, u" AND ATIVO = 0 "_s})
+            << Binds{{u"PESQUISA"_s, data::Value(u"%DESATIVADA%"_s)}} << 1;
         QTest::newRow("classic lookup ordered by a title click")
             << QStringList{u"select descricao, codigo_produto from orvek_ven.produto where descricao like :WordSearch"_s,
                            u" order by \"DESCRICAO\" ASC /* ORDER ASC */"_s}

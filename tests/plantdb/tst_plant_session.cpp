@@ -7,6 +7,8 @@
 
 #include "data/sqlite/SqliteConnection.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <sqlite3.h>
@@ -198,6 +200,54 @@ private Q_SLOTS:
             const QString given = statement.section(u' ', -1);
             QVERIFY(!e.sql().contains(given));
             QVERIFY(!QString::fromUtf8(e.what()).contains(given));
+        }
+    }
+
+    void refusedRoleLeavesThePasswordNowhere()
+    {
+        // What the engine receives as statement text, as the server would
+        // log it: the SQLite statements as prepared, the PostgreSQL
+        // server's own log.
+        static QStringList prepared;
+        prepared.clear();
+        auto& initializers = data::sqlite::driverSettings().initializers;
+        if (!onPostgres()) {
+            initializers.push_back([](sqlite3* db, const data::ConnectParams&) {
+                sqlite3_trace_v2(
+                    db, SQLITE_TRACE_STMT,
+                    [](unsigned, void*, void*, void* text) {
+                        prepared << QString::fromUtf8(static_cast<const char*>(text));
+                        return 0;
+                    },
+                    nullptr);
+            });
+        }
+        DemoPlant plant;
+        if (!onPostgres())
+            initializers.pop_back();
+
+        const QString password = u"Recusada%1Xq"_s.arg(QDateTime::currentMSecsSinceEpoch());
+        for (const QString& statement : {u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + password,
+                                         u"SET ROLE ORVEK_USER IDENTIFIED BY '"_s + password + u"''x'"_s}) {
+            try {
+                plant.exec({statement});
+                QFAIL("the role was enabled");
+            } catch (const data::DatabaseError& e) {
+                QVERIFY(e.message().startsWith(u"ORA-01979"_s));
+            }
+        }
+        if (onPostgres()) {
+            QFile state(qEnvironmentVariable("PLANT_PG_CLUSTER_STATE"));
+            if (!state.open(QIODevice::ReadOnly))
+                QSKIP("the test cluster's log is not known here");
+            QFile log(QString::fromUtf8(state.readAll()).trimmed() + u"/server.log"_s);
+            QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+            const QString text = QString::fromUtf8(log.readAll());
+            QVERIFY(text.contains(u"ORA-01979"_s));   // the refusal was logged, with its statement
+            QVERIFY2(!text.contains(password), "the password reached the server's log");
+        } else {
+            QVERIFY(prepared.join(u'\n').contains(u"ORA_SET_ROLE"_s));
+            QVERIFY2(!prepared.join(u'\n').contains(password), "the password reached a statement's text");
         }
     }
 

@@ -31,6 +31,8 @@ public:
     QString setRole(const QString& role, const QString& passwordSql) const override;
     QString quotedIdentifier(const Token& token) const override;
     bool needsInlineViewAlias() const override { return true; }
+    // PostgreSQL's LIKE takes the backslash as its escape character unless told otherwise.
+    QString likeWithoutEscape() const override { return QStringLiteral(" ESCAPE ''"); }
 };
 
 }  // namespace data::oracle

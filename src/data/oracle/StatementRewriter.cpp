@@ -172,7 +172,7 @@ public:
     TranslatedStatement statement(std::span<const Token> tokens)
     {
         const std::vector<Node> tree = buildTree(tokens);
-        return {join(level(tree)), parameters_};
+        return {join(level(tree)), parameters_, {}};
     }
 
     TranslatedStatement call(std::span<const Token> tokens);
@@ -188,6 +188,7 @@ private:
     Unit operatorUnit(const Token& t) const;
     void concatenation(Units& units) const;
     void nullOrdering(Units& units) const;
+    void likeEscapes(Units& units) const;
     int parameter(const QString& name);
     bool needsAlias(Nodes nodes, size_t i, const Units& units) const;
 
@@ -278,6 +279,8 @@ Units Rewriter::level(Nodes nodes)
     concatenation(units);
     if (rules_.needsNullOrdering())
         nullOrdering(units);
+    if (!rules_.likeWithoutEscape().isEmpty())
+        likeEscapes(units);
     return units;
 }
 
@@ -579,6 +582,42 @@ void Rewriter::nullOrdering(Units& units) const
     }
 }
 
+// Oracle's LIKE has no escape character unless the statement names one: a
+// backslash in the pattern is a plain character. Where the engine's LIKE
+// has one by default, the pattern is followed by the clause that removes it.
+// The pattern ends where a keyword, a comparison, a comma or the end of the
+// level (a parenthesised group) comes.
+void Rewriter::likeEscapes(Units& units) const
+{
+    auto endsPattern = [](const Unit& u) {
+        if (u.kind == Unit::Kind::Keyword || u.kind == Unit::Kind::Punctuation)
+            return true;
+        if (u.token && u.token->kind == TokenKind::Identifier && (isKeyword(u.token->name()) || endsOrderBy(*u.token)))
+            return true;
+        if (u.kind != Unit::Kind::Operator)
+            return false;
+        for (QStringView op : {u"=", u"<>", u"!=", u"^=", u"~=", u"<", u">", u"<=", u">="}) {
+            if (u.isSymbol(op))
+                return true;
+        }
+        return false;
+    };
+    for (size_t k = 0; k < units.size(); ++k) {
+        if (!units[k].isWord(u"LIKE"))
+            continue;
+        std::optional<size_t> last;
+        size_t pos = k + 1;
+        for (; pos < units.size() && !(last && endsPattern(units[pos])); ++pos) {
+            if (units[pos].kind != Unit::Kind::Trivia)
+                last = pos;
+        }
+        const bool namesEscape = pos < units.size() && units[pos].isWord(u"ESCAPE");
+        if (last && !namesEscape)
+            units[*last].sql += rules_.likeWithoutEscape();
+        k = pos > k ? pos - 1 : k;
+    }
+}
+
 TranslatedStatement Rewriter::call(std::span<const Token> tokens)
 {
     const std::vector<Node> tree = buildTree(tokens);
@@ -612,7 +651,7 @@ TranslatedStatement Rewriter::call(std::span<const Token> tokens)
     units.push_back({Unit::Kind::Primary, text});
     for (size_t k = after; k < nodes.size(); ++k)
         units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
-    return {joinTrimmed(units), parameters_};
+    return {joinTrimmed(units), parameters_, {}};
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ public:
     // Whether an inline view after FROM or JOIN must have an alias (the
     // rewriter then names it ORA_V1, ORA_V2, ... when Oracle's text has none).
     virtual bool needsInlineViewAlias() const { return false; }
+    // What follows a LIKE pattern that names no ESCAPE character, so that the
+    // engine's LIKE has none, as Oracle's: empty when it has none anyway.
+    virtual QString likeWithoutEscape() const { return {}; }
 };
 
 struct RewriteContext {

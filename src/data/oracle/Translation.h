@@ -4,6 +4,7 @@
 // SQLite, "$N" on PostgreSQL) takes the value of parameterNames[i]. A name
 // used several times in the original text is one parameter.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,11 @@ namespace data::oracle {
 struct TranslatedStatement {
     QString sql;
     QStringList parameterNames;   // upper case, without the colon
+    // Parameters whose text the translation supplies itself (a password
+    // written into SET ROLE): bound like the others, so the text never
+    // reaches the server's statement text or its log. Their names hold a
+    // blank, which no parameter of a statement can.
+    QHash<QString, QString> suppliedTexts;
 };
 
 struct Translation {

@@ -200,23 +200,28 @@ private:
         QString password = u"NULL"_s;
         if (withPassword) {
             const Token& p = *words[5];
+            // A password written into the text travels bound all the same.
+            auto supplied = [&out](const QString& text) {
+                Secrets::add(text);
+                const QString name = u"SET ROLE PASSWORD"_s;
+                out.suppliedTexts.insert(name, text);
+                out.parameterNames.append(name);
+            };
             switch (p.kind) {
             case TokenKind::Identifier:
-                Secrets::add(p.text);
-                password = quoteLiteral(p.text);
+                supplied(p.text);
                 break;
             case TokenKind::QuotedIdentifier:
             case TokenKind::String:
-                Secrets::add(p.name());
-                password = quoteLiteral(p.name());
+                supplied(p.name());
                 break;
             case TokenKind::Parameter:
                 out.parameterNames.append(p.name());
-                password = context_.rules.placeholder(1);
                 break;
             default:
                 fail(u"senha de SET ROLE"_s);
             }
+            password = context_.rules.placeholder(1);
         }
         out.sql = context_.rules.setRole(words[2]->name(), password);
         return out;

@@ -20,10 +20,13 @@
 //   ''                         -> NULL                           (as Oracle reads it)
 //   a / b                      -> a * 1.0 / b                    (no integer division)
 //   ORDER BY x, y DESC         -> ORDER BY x NULLS LAST, y DESC NULLS FIRST
+//   a LIKE b                   -> a LIKE b  (PostgreSQL: a LIKE b ESCAPE '', so that a
+//                                 backslash is a plain character, as in Oracle)
 //   MINUS, ^=                  -> EXCEPT, <>
 //   DATE '2024-03-05'          -> ORA_TO_DATE('2024-03-05', 'YYYY-MM-DD')
 //   DELETE tab WHERE ...       -> DELETE FROM tab WHERE ...
-//   SET ROLE r IDENTIFIED BY p -> SELECT ORA_SET_ROLE('R', 'p')  (p registered as a secret)
+//   SET ROLE r IDENTIFIED BY p -> SELECT ORA_SET_ROLE('R', ?1)   (p registered as a secret and
+//                                 bound: TranslatedStatement::suppliedTexts)
 //   BEGIN s1; s2; END;         -> isBlock, one statement per s; a statement that
 //                                 is not SELECT/INSERT/UPDATE/DELETE is a call:
 //                                 X.Y.Z(args) -> SELECT X__Y__Z(args)

@@ -72,17 +72,33 @@ PostgresConnection::PostgresConnection(const ConnectParams& params) : userName_(
     if (userName_.isEmpty())
         userName_ = QString::fromUtf8(PQuser(conn_.get()));
     // Dates are read back in ISO form; the lock timeout is a number of ours.
-    run(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'; SET lock_timeout = %1")
+    // A backslash in a quoted text is a plain character, as in Oracle and in
+    // every statement we write: a server that cannot promise it is refused.
+    run(QStringLiteral("SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'; SET lock_timeout = %1; "
+                       "SET standard_conforming_strings = on")
             .arg(driverSettings().lockTimeoutMs)
             .toUtf8()
             .constData(),
         QString());
+    requireStandardStrings();
     refreshDialect();
 }
 
 PostgresConnection::~PostgresConnection()
 {
     // PQfinish ends the session; the server rolls back what was left open.
+}
+
+void PostgresConnection::requireStandardStrings()
+{
+    const char* status = PQparameterStatus(conn_.get(), "standard_conforming_strings");
+    const QString reported = QString::fromUtf8(status ? status : "nada");
+    if (reported == u"on"_s)
+        return;
+    conn_.reset();
+    throw DatabaseError(u"O servidor PostgreSQL não aceitou standard_conforming_strings = on (informa \"%1\"); "
+                        u"sem essa garantia o sistema não trabalha com ele."_s.arg(reported),
+                        u"08004"_s);
 }
 
 void PostgresConnection::refreshDialect()
@@ -143,8 +159,10 @@ PgResultHandle PostgresConnection::runTranslated(const oracle::TranslatedStateme
     const qsizetype count = statement.parameterNames.size();
     std::vector<PgParam> bound;
     bound.reserve(size_t(count));
-    for (const QString& name : statement.parameterNames)
-        bound.push_back(toParam(params(name)));
+    for (const QString& name : statement.parameterNames) {
+        const auto supplied = statement.suppliedTexts.constFind(name);
+        bound.push_back(toParam(supplied != statement.suppliedTexts.cend() ? Value(*supplied) : params(name)));
+    }
     std::vector<const char*> values(bound.size());
     std::vector<int> lengths(bound.size());
     std::vector<int> formats(bound.size());

@@ -18,6 +18,10 @@
 // transaction is waited for up to DriverSettings::lockTimeoutMs, then the
 // statement fails with SQLSTATE 55P03.
 //
+// Quoted texts are standard: the connection sets standard_conforming_strings
+// on and refuses a server that does not report it on afterwards, so that a
+// backslash can never end a quoted text early.
+//
 // A lost connection (server stopped, network gone) raises DatabaseError with
 // SQLSTATE 08006 and a message that says so; from then on the connection
 // reports no transaction, and every statement fails the same way.
@@ -75,6 +79,7 @@ private:
     void undo(bool hadTransaction) noexcept;
     [[noreturn]] void fail(const PGresult* result, const QString& sql) const;
     oracle::Dialect dialectFromCatalog();
+    void requireStandardStrings();
 
     PgConnHandle conn_;
     QString userName_;

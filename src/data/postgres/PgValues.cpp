@@ -52,6 +52,7 @@ PgParam toParam(const Value& v)
     case Value::Type::Text:
         // Oracle reads an empty text as Null.
         p.isNull = v.text().isEmpty();
+        requireBindableText(v.text());
         p.data = v.text().toUtf8();
         break;
     case Value::Type::DateTime: {

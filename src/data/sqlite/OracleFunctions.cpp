@@ -1,5 +1,6 @@
 #include "OracleFunctions.h"
 
+#include "data/AsciiCase.h"
 #include "data/Errors.h"
 
 #include <QDate>
@@ -356,13 +357,13 @@ void oraToDate(sqlite3_context* ctx, Args args)
 void oraUpper(sqlite3_context* ctx, Args args)
 {
     const std::optional<QString> text = textArg(args[0]);
-    text ? resultText(ctx, text->toUpper()) : sqlite3_result_null(ctx);
+    text ? resultText(ctx, data::upper(*text)) : sqlite3_result_null(ctx);
 }
 
 void oraLower(sqlite3_context* ctx, Args args)
 {
     const std::optional<QString> text = textArg(args[0]);
-    text ? resultText(ctx, text->toLower()) : sqlite3_result_null(ctx);
+    text ? resultText(ctx, data::lower(*text)) : sqlite3_result_null(ctx);
 }
 
 void oraRpad(sqlite3_context* ctx, Args args)

@@ -17,7 +17,7 @@
 //                                 ('5/3/2024'); the text may stop after the date
 //                                 (time 00:00:00). Default fmt
 //                                 'DD/MM/YYYY HH24:MI:SS'. Bad text is an error.
-//   ORA_UPPER(t), ORA_LOWER(t)    full Unicode case mapping ('ção' -> 'ÇÃO')
+//   ORA_UPPER(t), ORA_LOWER(t)    Unicode case mapping, one character at a time ('ção' -> 'ÇÃO'; data/AsciiCase.h)
 //   ORA_RPAD(t, n[, pad])         padded with pad (default ' ') or cut to n
 //                                 characters; NULL when n <= 0 or any input NULL
 //   ORA_SUBSTR(t, start[, len])   start 0 is 1; a negative start counts from

@@ -20,11 +20,22 @@ namespace {
 oracle::Translation untranslated(const QString& sql)
 {
     oracle::Translation t;
-    t.statements.push_back(oracle::TranslatedStatement{sql, {}});
+    t.statements.push_back(oracle::TranslatedStatement{sql, {}, {}});
     return t;
 }
 
 constexpr int kMaxCachedTranslations = 2000;
+
+// The statement's parameters: the texts the translation supplies, then params.
+ParamLookup withSuppliedTexts(const oracle::TranslatedStatement& ts, const ParamLookup& params)
+{
+    if (ts.suppliedTexts.isEmpty())
+        return params;
+    return [&ts, &params](const QString& name) {
+        const auto supplied = ts.suppliedTexts.constFind(name);
+        return supplied != ts.suppliedTexts.cend() ? Value(*supplied) : params(name);
+    };
+}
 
 }  // namespace
 
@@ -51,13 +62,11 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) : userName_(para
     const QByteArray path = params.target.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const DatabaseError error = db_ ? errorFrom(db_, QString())
-                                        : DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados."));
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+        const QString text = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados '%1': %2")
-                                .arg(params.target, error.message()),
-                            error.nativeCode());
+        throw openError(code, text, params.target);
     }
     try {
         sqlite3_extended_result_codes(db_, 1);
@@ -65,9 +74,15 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) : userName_(para
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(db_, settings.busyTimeoutMs);
-        run(QStringLiteral("PRAGMA journal_mode=WAL"), QString());
-        run(QStringLiteral("PRAGMA foreign_keys=ON"), QString());
-        run(QStringLiteral("PRAGMA case_sensitive_like=ON"), QString());
+        // The first statements are the first to read and write the file:
+        // their failures are the file's (read-only, not a database, locked...).
+        try {
+            run(QStringLiteral("PRAGMA journal_mode=WAL"), QString());
+            run(QStringLiteral("PRAGMA foreign_keys=ON"), QString());
+            run(QStringLiteral("PRAGMA case_sensitive_like=ON"), QString());
+        } catch (const DatabaseError& e) {
+            throw openError(e.nativeCode().toInt(), e.message(), params.target);
+        }
         registerOracleFunctions(db_, params.userName);
         for (const QString& extension : settings.extensions)
             loadExtension(extension);
@@ -160,7 +175,7 @@ std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const P
                             QString(), sql);
     const oracle::TranslatedStatement& ts = t->statements.front();
     auto statement = std::make_unique<SqliteStatement>(db_, ts.sql);
-    statement->bind(ts.parameterNames, params);
+    statement->bind(ts.parameterNames, withSuppliedTexts(ts, params));
     return std::make_unique<SqliteCursor>(std::move(statement), t->keepCaseNames, sql);
 }
 
@@ -175,7 +190,7 @@ qint64 SqliteConnection::execute(const QString& sql, const ParamLookup& params)
     try {
         for (const oracle::TranslatedStatement& ts : t->statements) {
             SqliteStatement s(db_, ts.sql);
-            s.bind(ts.parameterNames, params);
+            s.bind(ts.parameterNames, withSuppliedTexts(ts, params));
             int rc;
             while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             }

@@ -11,4 +11,43 @@ DatabaseError errorFrom(sqlite3* db, const QString& sql)
     return DatabaseError(message, QString::number(code), sql);
 }
 
+namespace {
+
+QString openCause(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("o arquivo (ou a sua pasta) é somente leitura");
+    case SQLITE_NOTADB:
+        return QStringLiteral("o arquivo não é um banco de dados");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("o arquivo está corrompido");
+    case SQLITE_FULL:
+        return QStringLiteral("o disco está cheio");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("o arquivo está bloqueado por outro programa");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("o arquivo não pode ser aberto (a pasta não existe ou falta permissão)");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("falta permissão de acesso ao arquivo");
+    case SQLITE_IOERR:
+        return QStringLiteral("houve um erro de leitura ou gravação no disco");
+    case SQLITE_NOMEM:
+        return QStringLiteral("falta memória");
+    default:
+        return QStringLiteral("o banco de dados recusou a abertura");
+    }
+}
+
+}  // namespace
+
+DatabaseError openError(int extendedCode, const QString& engineText, const QString& path)
+{
+    return DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.").arg(path, openCause(extendedCode)),
+                         QString::number(extendedCode), QString(),
+                         QStringLiteral("SQLite %1: %2").arg(extendedCode).arg(engineText));
+}
+
 }  // namespace data::sqlite

@@ -10,4 +10,14 @@ namespace data::sqlite {
 // extended result code, and the statement text.
 DatabaseError errorFrom(sqlite3* db, const QString& sql);
 
+// The failure to open the database file path, for the user: a message in
+// Portuguese naming the file and the cause (read-only, not a database,
+// corrupted, disk full, locked by another program, missing folder or no
+// permission, a disk error), with SQLite's own text and result code as the
+// detail. extendedCode is SQLite's (extended) result code.
+//
+//   openError(26, "file is not a database", "/p/plant.db").message()
+//   -> Não foi possível abrir o banco de dados "/p/plant.db": o arquivo não é um banco de dados.
+DatabaseError openError(int extendedCode, const QString& engineText, const QString& path);
+
 }  // namespace data::sqlite

@@ -53,6 +53,7 @@ void SqliteStatement::bind(const QStringList& positionalNames, const ParamLookup
                 rc = sqlite3_bind_null(stmt_, i);
                 break;
             }
+            requireBindableText(v.text());
             rc = sqlite3_bind_text16(stmt_, i, v.text().utf16(), int(v.text().size() * 2), SQLITE_TRANSIENT);
             break;
         case Value::Type::Bytes:
