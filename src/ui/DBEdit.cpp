@@ -7,8 +7,10 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QValidator>
+#include <algorithm>
 
 namespace ui {
 
@@ -52,6 +54,20 @@ void DBEdit::setUpperCase(bool on)
     load();
 }
 
+void DBEdit::setCharLimit(int chars)
+{
+    charLimit_ = std::max(0, chars);
+    load();
+}
+
+void DBEdit::setLocked(bool on)
+{
+    if (on == locked_)
+        return;
+    locked_ = on;
+    load();
+}
+
 DBEdit::ExitHandler DBEdit::takeExitHandler()
 {
     ExitHandler handler = std::move(exitHandler_);
@@ -77,9 +93,11 @@ void DBEdit::load()
 {
     const data::Field* f = link_.field();
     const bool writable = link_.canModify();
-    setReadOnly(!writable);
+    setReadOnly(!writable || locked_);
     // Setting the length again would drop the selection.
-    const int length = f && f->type() == data::FieldType::String && f->size() > 0 ? f->size() : NoLimit;
+    int length = f && f->type() == data::FieldType::String && f->size() > 0 ? f->size() : NoLimit;
+    if (charLimit_ > 0)
+        length = std::min(length, charLimit_);
     if (length != maxLength())
         setMaxLength(length);
     editText_ = focus_.isFocused() && writable;
@@ -116,12 +134,29 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+void DBEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void DBEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+}
+
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
     // Switch to the edit text before QLineEdit selects it on a Tab arrival.
-    if (focus_.arrive())
+    const bool arrived = focus_.arrive();
+    if (arrived)
         load();
     QLineEdit::focusInEvent(event);
+    if (arrived)
+        Q_EMIT entered();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)

@@ -25,10 +25,14 @@
 //   try { if (handler) handler(*edit); } catch (...) { restore; throw; }
 //   edit->setExitHandler(std::move(handler));
 //
-// Read-only while the field cannot be written (see FieldDataLink::canModify).
-// The maximum length is the size of a text field (no limit otherwise). With
-// upper case on, every character typed or pasted is shown and written in
-// capitals.
+// Read-only while the field cannot be written (see FieldDataLink::canModify)
+// or while the screen locks it (setLocked). The maximum length is the size of
+// a text field, or the edit's own character limit when that is smaller or the
+// field has no size (no limit otherwise). With upper case on, every character
+// typed or pasted is shown and written in capitals.
+//
+// clicked, doubleClicked and entered (the focus arriving, see FocusLeave.h)
+// let a screen react to the user reaching the edit.
 //
 // Ownership: a Qt widget (parent-owned); it observes its DataSource, which
 // must outlive the binding (see FieldDataLink.h).
@@ -59,6 +63,16 @@ public:
     bool isUpperCase() const { return upperCase_; }
     void setUpperCase(bool on);
 
+    // The longest text the edit takes, whatever the field's size; 0: the
+    // field's size alone decides.
+    int charLimit() const { return charLimit_; }
+    void setCharLimit(int chars);
+
+    // A screen's own read-only switch: a locked edit takes no typing even
+    // when its field could be written.
+    bool isLocked() const { return locked_; }
+    void setLocked(bool on);
+
     bool hasExitHandler() const { return bool(exitHandler_); }
     void setExitHandler(ExitHandler handler) { exitHandler_ = std::move(handler); }
     // Removes the exit handler and returns it (empty when there was none).
@@ -69,8 +83,15 @@ public:
     // exit handler. Throws ConversionError for a text the field cannot take.
     void commit();
 
+Q_SIGNALS:
+    void clicked();
+    void doubleClicked();
+    void entered();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -85,6 +106,8 @@ private:
     FocusLeave focus_;
     ExitHandler exitHandler_;
     bool upperCase_ = false;
+    int charLimit_ = 0;
+    bool locked_ = false;
     bool editText_ = false;   // the text loaded last was the plain one
 };
 

@@ -314,23 +314,33 @@ private Q_SLOTS:
         QCOMPARE(items->field("NOME").asString(), QString("KGÇ"));
     }
 
+    // The field's size and the edit's own limit: the smaller one holds.
     void theFieldSizeLimitsTheText_data()
     {
         QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("charLimit");
         QTest::addColumn<int>("maxLength");
-        QTest::newRow("text of 20") << "NOME" << 20;
-        QTest::newRow("text of 500") << "OBS" << 500;
-        QTest::newRow("number: no limit") << "PESO" << 32767;
+        QTest::newRow("text of 20") << "NOME" << 0 << 20;
+        QTest::newRow("text of 500") << "OBS" << 0 << 500;
+        QTest::newRow("number: no limit") << "PESO" << 0 << 32767;
+        QTest::newRow("text of 500, limit 20") << "OBS" << 20 << 20;
+        QTest::newRow("text of 20, limit 40") << "NOME" << 40 << 20;
+        QTest::newRow("number, limit 40") << "PESO" << 40 << 40;
     }
 
     void theFieldSizeLimitsTheText()
     {
         QFETCH(QString, field);
+        QFETCH(int, charLimit);
         QFETCH(int, maxLength);
         DBEdit edit("edtField");
+        edit.setCharLimit(charLimit);
         edit.setDataSource(&items->source);
         edit.setFieldName(field);
         QCOMPARE(edit.maxLength(), maxLength);
+        items->q().next();   // reloading keeps the limit
+        QCOMPARE(edit.maxLength(), maxLength);
+        items->q().first();
         if (maxLength == 20) {
             QVERIFY(test::showActive(edit));
             edit.selectAll();
@@ -364,6 +374,37 @@ private Q_SLOTS:
         QTest::keyClicks(&edit, "x");
         QCOMPARE(items->q().state(), data::DataSetState::Browse);
         QCOMPARE(items->field("NOME").asString(), QString("Picanha"));
+    }
+
+    // A screen locks a writable edit and unlocks it; reaching the edit by
+    // click, double click or focus is told to the screen.
+    void aLockedEditTakesNoTypingAndReachingItIsTold()
+    {
+        Form form(items->source);
+        QStringList told;
+        connect(form.nome, &DBEdit::clicked, this, [&] { told << "clicked"; });
+        connect(form.nome, &DBEdit::doubleClicked, this, [&] { told << "doubleClicked"; });
+        connect(form.nome, &DBEdit::entered, this, [&] { told << "entered"; });
+        QVERIFY(test::showActive(form.window));
+        form.nome->setLocked(true);
+        form.other->setFocus(Qt::TabFocusReason);
+        told.clear();
+        QTest::mouseClick(form.nome, Qt::LeftButton);
+        QCOMPARE(told, QStringList({"entered", "clicked"}));
+        QVERIFY(form.nome->isReadOnly());
+        QTest::keyClicks(form.nome, "x");
+        QCOMPARE(items->q().state(), data::DataSetState::Browse);
+        items->q().next();   // following the cursor keeps the lock
+        QVERIFY(form.nome->isReadOnly());
+        QTest::mouseDClick(form.nome, Qt::LeftButton);
+        QVERIFY(told.contains("doubleClicked"));
+        QCOMPARE(told.count("entered"), 1);   // the focus never left
+        form.nome->setLocked(false);
+        QVERIFY(!form.nome->isReadOnly());
+        form.nome->selectAll();
+        QTest::keyClicks(form.nome, "Cupim");
+        QTest::keyClick(form.nome, Qt::Key_Tab);
+        QCOMPARE(items->field("NOME").asString(), QString("Cupim"));
     }
 };
 
