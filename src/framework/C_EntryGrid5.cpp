@@ -1,6 +1,7 @@
 #include "C_EntryGrid5.h"
 
 #include "TitleOrdering.h"
+#include "filter_report/C_FiltroGlobal2.h"
 #include "session/U_ORVEK.h"
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -312,8 +314,17 @@ void TF_EntryGrid5::B_LocalizaClick()
 
 void TF_EntryGrid5::B_FiltroClick()
 {
-    ui::messages().information(QStringLiteral("O filtro por critérios ainda não faz parte desta versão do módulo."),
-                               windowTitle());
+    // One dialog per use, opened with the criteria last applied here; they
+    // are remembered only when a new statement was applied.
+    F_FiltroGlobal2 = new TF_FiltroGlobal2(MainTable.session(), this);
+    const auto release = qScopeGuard([this] {
+        F_FiltroGlobal2->deleteLater();
+        F_FiltroGlobal2 = nullptr;
+    });
+    CopiaCriterios(F_FiltroGlobal2->Q_Criterio, Q_Criterio_Filtro2);
+    F_FiltroGlobal2->Filtro(MainTable);
+    if (F_FiltroGlobal2->OK)
+        CopiaCriterios(Q_Criterio_Filtro2, F_FiltroGlobal2->Q_Criterio);
 }
 
 void TF_EntryGrid5::B_PrintClick()

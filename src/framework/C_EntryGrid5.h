@@ -7,7 +7,9 @@
 // update object UPD_MainTable) with DS_MainTable, the user's permission
 // flags read at every show, the command enabling rules
 // (Ativa_Desativa_Botoes), ordering by a column title click, and the
-// remembered criteria of the last filter (Q_Criterio_Filtro2).
+// criteria filter (B_FiltroClick: one TF_FiltroGlobal2 per use over
+// MainTable, see C_FiltroGlobal2.h) with the criteria last applied kept in
+// Q_Criterio_Filtro2 while the screen is open.
 //
 // A descendant provides: MainTable's statement and UPD_MainTable's insert /
 // modify / delete statements; overrides of B_NovoClick, B_AlteraClick and

@@ -1,14 +1,12 @@
 #include "TitleOrdering.h"
 
 #include "data/Query.h"
+#include "data/SqlText.h"
 
 #include <QApplication>
 #include <QCursor>
 
 namespace {
-
-const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
 
 // The hourglass while a statement runs; the default cursor again afterwards.
 class BusyCursor {
@@ -21,28 +19,40 @@ public:
 
 }  // namespace
 
+const QString& marcadorWhere()
+{
+    static const QString marker = QStringLiteral("/* Clausula WHERE */");
+    return marker;
+}
+
+const QString& marcadorOrderBy()
+{
+    static const QString marker = QStringLiteral("/* Clausula ORDER BY */");
+    return marker;
+}
+
+qsizetype ultimaLinhaCom(const QStringList& lines, const QString& marker)
+{
+    for (qsizetype i = lines.size() - 1; i > 0; --i)
+        if (lines[i].contains(marker))
+            return i;
+    return -1;
+}
+
 QStringList ordenaPorCampo(const QStringList& sql, const QString& fieldName, const QString& direction,
                            WhereMarkerRule rule)
 {
     QStringList lines = sql;
-    const bool hasWhereMarker = lines.join(QLatin1Char('\n')).contains(kWhereMarker);
-    qsizetype orderBy = -1;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (lines[i].contains(kOrderByMarker)) {
-            orderBy = i;
-            break;
-        }
-    }
+    const bool hasWhereMarker = lines.join(QLatin1Char('\n')).contains(marcadorWhere());
+    const qsizetype orderBy = ultimaLinhaCom(lines, marcadorOrderBy());
     const bool found = orderBy > 0;
     if (found)
         lines.erase(lines.begin() + orderBy, lines.end());
     const bool addWhere = rule == WhereMarkerRule::WhenStatementHasNone ? !hasWhereMarker : !found;
     if (addWhere)
-        lines.append(kWhereMarker);
-    lines.append(kOrderByMarker);
-    QString quoted = fieldName;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    QString clause = QStringLiteral("ORDER BY \"") + quoted + QLatin1Char('"');
+        lines.append(marcadorWhere());
+    lines.append(marcadorOrderBy());
+    QString clause = QStringLiteral("ORDER BY ") + data::quotedName(fieldName);
     if (!direction.isEmpty())
         clause += QLatin1Char(' ') + direction;
     lines.append(clause);

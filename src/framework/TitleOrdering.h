@@ -20,6 +20,12 @@ namespace data {
 class Query;
 }
 
+// The marker lines, and the index of the last line holding a marker: -1 when
+// none does, and also when only the first line (index 0) does.
+const QString& marcadorWhere();     // "/* Clausula WHERE */"
+const QString& marcadorOrderBy();   // "/* Clausula ORDER BY */"
+qsizetype ultimaLinhaCom(const QStringList& lines, const QString& marker);
+
 // When the WHERE marker line is added to a statement that gets its first
 // ORDER BY section: the browse screens add it only when the statement holds
 // none; the editor's sub-grids whenever no ORDER BY marker line was found.
