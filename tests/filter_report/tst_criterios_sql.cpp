@@ -181,6 +181,8 @@ private Q_SLOTS:
         QTest::newRow("text with a second statement")
             << QStringList{"E|HISTORICO|IGUAL|'); delete from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE; --"} << QStringList{}
             << Keys{6};
+        QTest::newRow("text of 10,000 characters")
+            << QStringList{u"E|HISTORICO|IGUAL|"_s + QString(9990, u'x') + u"' or 1=1 --"_s} << QStringList{} << Keys{};
         QTest::newRow("text DENTRO ending the list")
             << QStringList{"E|DOCUMENTO|DENTRO|NF-100') or ('1'='1"} << QStringList{} << Keys{};
         // Dates.

@@ -15,6 +15,7 @@
 #include "ui/DBNavigator.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QTest>
@@ -362,6 +363,51 @@ private Q_SLOTS:
         }));
         QCOMPARE(seen, QStringList({"entre:A/" + QString(40, u'x') + ":rw/rw", "maior:A/:rw/ro", "typed:A/:rw/ro",
                                     "nulo:/:ro/ro", "clicked:/:ro/ro"}));
+    }
+
+    // Whatever is typed into a value box is searched for literally; a paste
+    // is cut at the box's 40 characters.
+    void typedValuesAreFoundLiterally_data()
+    {
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<Keys>("keys");
+        QTest::newRow("quote") << "IGUAL" << "' or 1=1 --" << false << Keys{5};
+        QTest::newRow("backslash") << "IGUAL" << "C:\\TEMP\\X" << false << Keys{3};
+        QTest::newRow("percent") << "CONTENDO" << "%" << false << Keys({1, 2, 3, 4, 5, 6});
+        QTest::newRow("underscore") << "IGUAL" << "_" << false << Keys{};
+        QTest::newRow("non-ASCII") << "INICIADO" << "Ração" << false << Keys{4};
+        QTest::newRow("10,000 characters pasted") << "INICIADO" << "O'BRIEN" + QString(9993, u'x') << true << Keys{};
+    }
+
+    void typedValuesAreFoundLiterally()
+    {
+        QFETCH(QString, operador);
+        QFETCH(QString, typed);
+        QFETCH(bool, paste);
+        QFETCH(Keys, keys);
+        FilterPlant plant;
+        plant.open();
+        QString held;
+        QVERIFY(plant.filter([&](TF_FiltroGlobal2& d) {
+            newRow(d);
+            pick(d.DBComboBox1, "HISTORICO");
+            pick(d.DBComboBox2, operador);
+            if (paste) {
+                d.DBEdit1->setFocus(Qt::TabFocusReason);
+                QGuiApplication::clipboard()->setText(typed);
+                QTest::keyClick(d.DBEdit1, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                typeInto(d.DBEdit1, typed);
+            }
+            held = d.DBEdit1->text();
+            d.B_OK->click();
+        }));
+        QCOMPARE(held, paste ? typed.left(40) : typed);
+        QVERIFY(plant.messages->shown.isEmpty());
+        QCOMPARE(plant.keys(), keys);
+        QCOMPARE(plant.remembered().first().section(u'|', 3, 3), held);
     }
 
     // The remembered criteria live while the screen is open.
