@@ -73,18 +73,18 @@ QString dataLiteral(const QString& text)
 std::optional<QString> valorSql(const QString& text, data::FieldType tipo)
 {
     switch (tipo) {
-        case data::FieldType::String:
-            try {
-                return data::stringLiteral(text);
-            } catch (const data::ConversionError&) {
-                return std::nullopt;
-            }
-        case data::FieldType::DateTime:
-            return dataLiteral(text);
-        default:
-            if (!numeroLiteral(text))
-                return std::nullopt;
-            return text;
+    case data::FieldType::String:
+        try {
+            return data::stringLiteral(text);
+        } catch (const data::ConversionError&) {
+            return std::nullopt;
+        }
+    case data::FieldType::DateTime:
+        return dataLiteral(text);
+    default:
+        if (!numeroLiteral(text))
+            return std::nullopt;
+        return text;
     }
 }
 
@@ -110,25 +110,25 @@ std::optional<QString> textoDoValor(const Operador& op, const Criterio& c, data:
     const QString v1 = c.valor1.trimmed();
     const QString percent = QStringLiteral("%");
     switch (op.valor) {
-        case Valor::Um:
-            return valorSql(v1, tipo);
-        case Valor::Iniciado:
-            return valorSql(v1 + percent, tipo);
-        case Valor::Finalizado:
-            return valorSql(percent + v1, tipo);
-        case Valor::Contendo:
-            return valorSql(percent + v1 + percent, tipo);
-        case Valor::Entre: {
-            const std::optional<QString> de = valorSql(v1, tipo);
-            const std::optional<QString> ate = valorSql(c.valor2.trimmed(), tipo);
-            if (!de || !ate)
-                return std::nullopt;
-            return *de + QStringLiteral(" AND ") + *ate;
-        }
-        case Valor::Dentro:
-            return lista(v1, tipo);
-        case Valor::Nenhum:
-            return QString();
+    case Valor::Um:
+        return valorSql(v1, tipo);
+    case Valor::Iniciado:
+        return valorSql(v1 + percent, tipo);
+    case Valor::Finalizado:
+        return valorSql(percent + v1, tipo);
+    case Valor::Contendo:
+        return valorSql(percent + v1 + percent, tipo);
+    case Valor::Entre: {
+        const std::optional<QString> de = valorSql(v1, tipo);
+        const std::optional<QString> ate = valorSql(c.valor2.trimmed(), tipo);
+        if (!de || !ate)
+            return std::nullopt;
+        return *de + QStringLiteral(" AND ") + *ate;
+    }
+    case Valor::Dentro:
+        return lista(v1, tipo);
+    case Valor::Nenhum:
+        return QString();
     }
     return std::nullopt;
 }

@@ -216,14 +216,14 @@ QRect DBCtrlGrid::rowRect(int position) const
 void DBCtrlGrid::dataEvent(data::DataEvent event, int)
 {
     switch (event) {
-        case data::DataEvent::RowChanged:
-        case data::DataEvent::FieldChanged:
-        case data::DataEvent::StateChanged:
-            rows_->update();
-            break;
-        default:
-            follow();
-            break;
+    case data::DataEvent::RowChanged:
+    case data::DataEvent::FieldChanged:
+    case data::DataEvent::StateChanged:
+        rows_->update();
+        break;
+    default:
+        follow();
+        break;
     }
 }
 
@@ -301,35 +301,35 @@ bool DBCtrlGrid::handleKey(QWidget* control, const QKeyEvent& key)
     const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     const int row = std::max(0, q->recNo());
     switch (key.key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (mods != Qt::NoModifier || isListControl(control))
-                return false;
-            moveTo(row + (key.key() == Qt::Key_Up ? -1 : 1));
-            return true;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            if (mods != Qt::NoModifier)
-                return false;
-            moveTo(row + (key.key() == Qt::Key_PageUp ? -rowCount_ : rowCount_));
-            return true;
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            if (mods != Qt::ControlModifier)
-                return false;
-            moveTo(key.key() == Qt::Key_Home ? 0 : q->recordCount() - 1);
-            return true;
-        case Qt::Key_Insert:
-            if (mods != Qt::NoModifier || !allowInsert_ || !q->cachedUpdates())
-                return false;
-            guard([&] {
-                commitPendingInput(panel_);
-                q->insert();
-            });
-            follow();
-            return true;
-        default:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (mods != Qt::NoModifier || isListControl(control))
             return false;
+        moveTo(row + (key.key() == Qt::Key_Up ? -1 : 1));
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (mods != Qt::NoModifier)
+            return false;
+        moveTo(row + (key.key() == Qt::Key_PageUp ? -rowCount_ : rowCount_));
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (mods != Qt::ControlModifier)
+            return false;
+        moveTo(key.key() == Qt::Key_Home ? 0 : q->recordCount() - 1);
+        return true;
+    case Qt::Key_Insert:
+        if (mods != Qt::NoModifier || !allowInsert_ || !q->cachedUpdates())
+            return false;
+        guard([&] {
+            commitPendingInput(panel_);
+            q->insert();
+        });
+        follow();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -121,35 +121,35 @@ void DBNavigator::click(Button which)
         if (which != Delete && which != Cancel)
             commitPendingInput(window());
         switch (which) {
-            case First:
-                q->first();
-                break;
-            case Prior:
-                q->prior();
-                break;
-            case Next:
-                q->next();
-                break;
-            case Last:
-                q->last();
-                break;
-            case Insert:
-                q->insert();
-                break;
-            case Delete:
-                if (!confirmDelete_ || messages().askYesNo(QStringLiteral("Confirmação"),
-                                                           QStringLiteral("Excluir o registro?")) == Answer::Yes)
-                    q->deleteRecord();
-                break;
-            case Edit:
-                q->edit();
-                break;
-            case Post:
-                q->post();
-                break;
-            case Cancel:
-                q->cancel();
-                break;
+        case First:
+            q->first();
+            break;
+        case Prior:
+            q->prior();
+            break;
+        case Next:
+            q->next();
+            break;
+        case Last:
+            q->last();
+            break;
+        case Insert:
+            q->insert();
+            break;
+        case Delete:
+            if (!confirmDelete_ || messages().askYesNo(QStringLiteral("Confirmação"),
+                                                       QStringLiteral("Excluir o registro?")) == Answer::Yes)
+                q->deleteRecord();
+            break;
+        case Edit:
+            q->edit();
+            break;
+        case Post:
+            q->post();
+            break;
+        case Cancel:
+            q->cancel();
+            break;
         }
     });
 }
