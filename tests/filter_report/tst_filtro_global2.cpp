@@ -416,11 +416,14 @@ private Q_SLOTS:
         FilterPlant plant;
         TF_Itens& s = plant.open();
         QVERIFY(plant.filter([](TF_FiltroGlobal2& d) {
-            newRow(d);
-            typeInto(d.DBEdit1, "3");
-            d.B_OK->click();
+            // All from the keyboard, typed ahead: a new row, its value, Alt+O.
+            d.DBEdit1->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.DBEdit1, Qt::Key_Insert);
+            QTest::keyClicks(d.DBEdit1, "3");
+            QTest::keyClick(d.DBEdit1, Qt::Key_O, Qt::AltModifier);
         }));
-        QCOMPARE(plant.remembered().size(), 1);
+        QCOMPARE(plant.remembered(), QStringList{u"E|SEQUENCIAL_MATERIAL|IGUAL|3|"_s});
+        QCOMPARE(plant.keys(), Keys{3});
         s.B_Sair->click();
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
