@@ -213,10 +213,6 @@ private Q_SLOTS:
         QCOMPARE(messages->texts(), QStringList());
         QVERIFY(errors.isEmpty());
         QVERIFY(main->isActive());
-        // PostgreSQL still reads a backslash in a LIKE pattern as its escape
-        // character; the engine is to make it match itself on both engines.
-        if (test::onPostgres())
-            QEXPECT_FAIL("text CONTENDO, backslashes", "a backslash under LIKE escapes on PostgreSQL", Continue);
         QCOMPARE(rowKeys(), keys);
         QCOMPARE(main->sql().mid(0, kComando.size()), kComando);
         QCOMPARE(main->sql().at(kComando.size()), marcadorWhere());

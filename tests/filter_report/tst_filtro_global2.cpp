@@ -421,6 +421,8 @@ private Q_SLOTS:
             QTest::keyClick(d.DBEdit1, Qt::Key_Insert);
             QTest::keyClicks(d.DBEdit1, "3");
             QTest::keyClick(d.DBEdit1, Qt::Key_O, Qt::AltModifier);
+            // A button's accelerator clicks it a moment after the key.
+            QTRY_VERIFY(!d.isVisible());
         }));
         QCOMPARE(plant.remembered(), QStringList{u"E|SEQUENCIAL_MATERIAL|IGUAL|3|"_s});
         QCOMPARE(plant.keys(), Keys{3});
