@@ -52,6 +52,8 @@ TDataModule_Library::TDataModule_Library() : Database1(QStringLiteral("Data_Base
     Database1.afterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
     ui::LangDispatcher::setMain(&siLangDispatcher_Main);
     ui::PackLocalizer::setMain(&cxLocalizer);
+    siLangDispatcher_Main.languageChanged = [this](int language) { qtTranslations.apply(language); };
+    qtTranslations.apply(siLangDispatcher_Main.activeLanguage());
     try {
         DataModuleCreate();
     } catch (const std::exception& e) {
@@ -67,6 +69,7 @@ TDataModule_Library::~TDataModule_Library()
         ui::PackLocalizer::setMain(nullptr);
     if (ui::LangDispatcher::main() == &siLangDispatcher_Main)
         ui::LangDispatcher::setMain(nullptr);
+    siLangDispatcher_Main.languageChanged = nullptr;
     Database1.closeDataSets();
     Database1.close();
 }
@@ -74,7 +77,12 @@ TDataModule_Library::~TDataModule_Library()
 void TDataModule_Library::DataModuleCreate()
 {
     // Beside the host's executable, not this library.
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    loadPackTranslations(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini")));
+}
+
+void TDataModule_Library::loadPackTranslations(const QString& path)
+{
     if (!QFileInfo::exists(path))
         return;
     cxLocalizer.loadFromFile(path);

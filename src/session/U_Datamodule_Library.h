@@ -1,8 +1,8 @@
 #pragma once
 // The module's non-visual hub: the one database component Database1, published
 // as "Data_Base" (so every query of the module runs on whatever connection it
-// has), the translation dispatcher of every screen, and the localizer of the
-// grid pack's own texts.
+// has), the translation dispatcher of every screen (Qt's own texts follow its
+// language), and the localizer of the grid pack's own texts.
 //
 // Normally Database1 adopts the host's connection (HandOver, run by DBSync)
 // and takes over the host's parameters and language from the session table.
@@ -13,6 +13,7 @@
 
 #include "data/Database.h"
 #include "ui/PackLocalizer.h"
+#include "ui/QtTranslations.h"
 #include "ui/Translation.h"
 
 #include <QString>
@@ -36,9 +37,15 @@ public:
     // The parameter list used while no hand-over has happened (no password).
     static QStringList defaultParams();
 
+    // Loads the grid pack's translation file when it exists and makes the
+    // language at position 1 of its list active (position 0 when it lists
+    // one); throws data::Error when it exists but cannot be read.
+    void loadPackTranslations(const QString& path);
+
     data::Database Database1;
     ui::LangDispatcher siLangDispatcher_Main;
     ui::PackLocalizer cxLocalizer;
+    ui::QtTranslations qtTranslations;
 
 private:
     void DataModuleCreate();

@@ -328,7 +328,9 @@ void TF_LancamentoEstoque::B_LocalizaClick()
 {
     TF_EntryGrid5::B_LocalizaClick();
     AplicaFiltros();
-    // The view has no grouping: there are no group rows to expand.
+    // Grouped by the user, the result shows every group open.
+    if (!MainTable.isEmpty())
+        DBTVLancamento->expandAllGroups();
 }
 
 void TF_LancamentoEstoque::AplicaFiltros()

@@ -1,5 +1,6 @@
 #include "CellDelegate.h"
 
+#include "GridRowModel.h"
 #include "Guard.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ CellDelegate::~CellDelegate() = default;
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (index.data(GridRowModel::GroupRole).toBool())
+        return;   // the view paints its group rows across the whole row
     if (!hook_) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -29,7 +32,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->save();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    guard([&] { hook_(*painter, opt, index.row(), index.column()); });
+    const QVariant record = index.data(GridRowModel::RecordRole);
+    const int row = record.isValid() ? record.toInt() : index.row();
+    guard([&] { hook_(*painter, opt, row, index.column()); });
     const QColor text = painter->pen().color();
     painter->restore();
 

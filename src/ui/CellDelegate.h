@@ -5,12 +5,15 @@
 //      row, or the base colour) is painted;
 //   2. the hook runs with the painter (its pen holds the usual text colour),
 //      the cell's option (rect, and State_Selected when its row is selected)
-//      and the cell's row and column: it may fill option.rect with another
-//      background and set the pen to another text colour;
+//      and the cell's dataset row and column (the dataset row behind a
+//      sorted or grouped grid's row, see GridRowModel.h): it may fill
+//      option.rect with another background and set the pen to another text
+//      colour;
 //   3. the cell's content (text, check box) is painted over that, in the
 //      pen's colour, with no background of its own.
 // Without a hook, cells paint as usual. A hook that throws is reported
-// through ui::guard and the cell's content is still painted.
+// through ui::guard and the cell's content is still painted. Group rows are
+// left to the view, which paints each across its whole width.
 //
 //   view->onCustomDrawCell = [](QPainter& p, const QStyleOptionViewItem& o, int row, int) {
 //       if (!(o.state & QStyle::State_Selected) && isVoided(row))

@@ -2,6 +2,10 @@
 
 #include "EditKeys.h"
 #include "Guard.h"
+#include "Messages.h"
+#include "PackTexts.h"
+#include "QtTranslations.h"
+#include "Translation.h"
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/FormatSettings.h"
@@ -11,7 +15,9 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -132,12 +138,32 @@ void DBDateEdit::showCalendar()
         popup_->setFrameShape(QFrame::StyledPanel);
         calendar_ = new QCalendarWidget(popup_);
         calendar_->setObjectName(QStringLiteral("calendar"));
+        today_ = new QPushButton(popup_);
+        today_->setObjectName(objectName() + QStringLiteral("Today"));
+        clear_ = new QPushButton(popup_);
+        clear_->setObjectName(objectName() + QStringLiteral("Clear"));
         auto* layout = new QVBoxLayout(popup_);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(0, 0, 0, 4);
         layout->addWidget(calendar_);
+        auto* buttons = new QHBoxLayout();
+        buttons->setContentsMargins(4, 0, 4, 0);
+        buttons->addStretch(1);
+        buttons->addWidget(today_);
+        buttons->addWidget(clear_);
+        layout->addLayout(buttons);
         ui::connect(calendar_, &QCalendarWidget::clicked, this, [this] { pick(calendar_->selectedDate()); });
         ui::connect(calendar_, &QCalendarWidget::activated, this, [this] { pick(calendar_->selectedDate()); });
+        ui::connect(today_, &QPushButton::clicked, this, [this] {
+            const data::DateTime now = ui::clock().now();
+            pick(now.toQDateTime().date());
+        });
+        ui::connect(clear_, &QPushButton::clicked, this, [this] { pickNone(); });
     }
+    // The pack's texts and the module's language, as they are now.
+    today_->setText(packText(packtext::DatePopupToday));
+    clear_->setText(packText(packtext::DatePopupClear));
+    const LangDispatcher* dispatcher = LangDispatcher::main();
+    calendar_->setLocale(QtTranslations::localeOf(dispatcher ? dispatcher->activeLanguage() : 1));
     QDate shown = QDate::currentDate();
     try {
         const data::DateTime d = date();
@@ -160,6 +186,16 @@ void DBDateEdit::pick(const QDate& picked)
         return;
     setDate(data::DateTime::fromDate(picked.year(), picked.month(), picked.day()));
     commit();
+}
+
+void DBDateEdit::pickNone()
+{
+    popup_->hide();
+    if (!startEditing())
+        return;
+    clear();
+    if (isBound())
+        commit();
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent* event)

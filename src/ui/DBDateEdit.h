@@ -1,7 +1,9 @@
 #pragma once
 // A date box typed as dd/mm/yyyy (digits only, through an input mask) with a
 // calendar popup (the button at its right, Alt+Down or F4). An empty box is
-// the null date.
+// the null date. Under the calendar, "Hoje" picks the workstation's today
+// and "Limpar" empties the box (the pack's texts, see PackTexts.h); the
+// calendar names months and days in the module's language.
 //
 // Unbound, it is a plain date box: date() reads it, setDate() fills it.
 // Bound to a DateTime field, it shows the date of the current record and
@@ -27,6 +29,7 @@
 class QCalendarWidget;
 class QDate;
 class QFrame;
+class QPushButton;
 
 namespace ui {
 
@@ -70,12 +73,15 @@ private:
     void load();
     bool startEditing();
     void pick(const QDate& picked);
+    void pickNone();
 
     FieldDataLink link_;
     FocusLeave focus_;
     QAction* calendarAction_ = nullptr;
     QFrame* popup_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
+    QPushButton* today_ = nullptr;
+    QPushButton* clear_ = nullptr;
 };
 
 }  // namespace ui

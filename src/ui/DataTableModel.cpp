@@ -380,6 +380,7 @@ void DataTableModel::dataEvent(data::DataEvent event, int info)
         break;
     case data::DataEvent::RowChanged:
         emitRowChanged(info);
+        Q_EMIT rowStored(info);
         return;
     case data::DataEvent::FieldChanged:
     case data::DataEvent::StateChanged:

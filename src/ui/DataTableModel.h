@@ -19,9 +19,10 @@
 // (also by cancelling an insert), a row or field changed, a reset on open,
 // close or any other change (DataSetChanged). The dataset notifies after the
 // fact, so while a view reacts to the begin-signal the model keeps the old
-// row numbering. After each event that may move the cursor it emits
-// cursorMoved(recNo) so that grids can follow; while it is handling an event
-// isNotifying() is true, and views must not move the dataset then.
+// row numbering. A row posted or cancelled is also told by rowStored. After
+// each event that may move the cursor it emits cursorMoved(recNo) so that
+// grids can follow; while it is handling an event isNotifying() is true, and
+// views must not move the dataset then.
 //
 // Editing (when not read-only, the column not read-only, the field writable
 // and the dataset open with cached updates): setData moves the cursor to the
@@ -103,6 +104,9 @@ public:
 Q_SIGNALS:
     // The dataset's cursor may have moved; row is its recNo (-1: none).
     void cursorMoved(int row);
+    // A row's cached values were replaced (posted, or an edit cancelled);
+    // unlike dataChanged, never while a field is being typed.
+    void rowStored(int row);
 
 private:
     struct Bound {

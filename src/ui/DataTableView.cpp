@@ -13,7 +13,6 @@ DataTableView::DataTableView(const QString& objectName, QWidget* parent)
     : QTableView(parent), model_(new DataTableModel(nullptr, this))
 {
     setObjectName(objectName);
-    setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setWordWrap(false);
@@ -25,8 +24,16 @@ DataTableView::DataTableView(const QString& objectName, QWidget* parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(model_, &DataTableModel::cursorMoved, this, &DataTableView::followCursor);
+    setViewModel(model_);
+}
+
+void DataTableView::setViewModel(QAbstractItemModel* model)
+{
+    if (this->model())
+        disconnect(this->model(), &QAbstractItemModel::columnsInserted, this, nullptr);
+    setModel(model);
     // A column added later joins the selected row.
-    connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { followCursor(dataSetRow()); });
+    connect(model, &QAbstractItemModel::columnsInserted, this, [this] { followCursor(dataSetRow()); });
 }
 
 DataTableView::~DataTableView() = default;
@@ -45,7 +52,7 @@ void DataTableView::setCurrentColumn(int column)
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    const QModelIndex target = model_->index(current.row(), column);
+    const QModelIndex target = model()->index(current.row(), column);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
                                                   | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
                                                                                        : QItemSelectionModel::NoUpdate));
@@ -58,14 +65,31 @@ int DataTableView::dataSetRow() const
     return q && q->isActive() ? q->recNo() : -1;
 }
 
-void DataTableView::followCursor(int row)
+int DataTableView::rowOfRecord(int record) const
+{
+    return record >= 0 && record < model()->rowCount() ? record : -1;
+}
+
+int DataTableView::recordOfRow(int row) const
+{
+    return row >= 0 && row < model()->rowCount() ? row : -1;
+}
+
+bool DataTableView::rowHolds(int row, int record) const
+{
+    return row >= 0 && row == record;
+}
+
+void DataTableView::followCursor(int record)
 {
     following_ = true;
-    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0) {
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int row = current >= 0 && rowHolds(current, record) ? current : rowOfRecord(record);
+    if (record < 0 || row < 0 || row >= model()->rowCount() || model()->columnCount() == 0) {
         selectionModel()->clear();
     } else {
-        const int column = std::clamp(column_, 0, model_->columnCount() - 1);
-        const QModelIndex target = model_->index(row, column);
+        const int column = std::clamp(column_, 0, model()->columnCount() - 1);
+        const QModelIndex target = model()->index(row, column);
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
                                                       | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
                                                                                            : QItemSelectionModel::NoUpdate));
@@ -79,10 +103,13 @@ void DataTableView::currentChanged(const QModelIndex& current, const QModelIndex
     QTableView::currentChanged(current, previous);
     if (current.isValid())
         column_ = current.column();
-    if (following_ || model_->isNotifying() || !current.isValid() || current.row() == dataSetRow())
+    if (following_ || model_->isNotifying() || !current.isValid() || rowHolds(current.row(), dataSetRow()))
         return;
-    guard([&] { model_->moveCursor(current.row()); });
-    if (dataSetRow() != currentIndex().row()) {
+    const int record = recordOfRow(current.row());
+    if (record < 0)
+        return;
+    guard([&] { model_->moveCursor(record); });
+    if (!rowHolds(currentIndex().row(), dataSetRow())) {
         // Refused: show the dataset's row again, now and once the mouse or key
         // handling that moved the grid has finished selecting.
         followCursor(dataSetRow());

@@ -13,8 +13,13 @@
 //     of a dataset event never move the dataset.
 //
 // Single selection; rows all of one height and no vertical header, so a
-// grid over 100,000 rows lays nothing out per row; a header click never
-// sorts (the screens reorder the query themselves).
+// grid over 100,000 rows lays nothing out per row.
+//
+// The grid's rows are the dataset's rows, row for row, unless a grid shows
+// them otherwise (GridTableView sorts and groups them): it then says which
+// grid row stands for a dataset row and back (rowOfRecord, recordOfRow,
+// rowHolds), and the tie above holds through that mapping. displayText and
+// fieldName always count dataset rows.
 //
 // Ownership: a Qt widget (parent-owned) that owns its model; the model
 // observes the DataSource, which must outlive the grid or be unbound first.
@@ -44,16 +49,28 @@ public:
 
     // The name of the field a column shows.
     QString fieldName(int column) const { return model_->fieldName(column); }
-    // The text a cell shows.
+    // The text a cell of a dataset row shows.
     QString displayText(int row, int column) const { return model_->displayText(row, column); }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
-private:
-    void followCursor(int row);
+    // The grid row standing for a dataset row (-1: none), the dataset row a
+    // grid row leads to (-1: none), and whether a grid row stands for a
+    // dataset row: the same number here.
+    virtual int rowOfRecord(int record) const;
+    virtual int recordOfRow(int row) const;
+    virtual bool rowHolds(int row, int record) const;
+    // Makes the row standing for the dataset row current (the current one
+    // when it stands for it), without moving the dataset.
+    void followCursor(int record);
+    // The dataset's recNo, or -1 while it is closed.
     int dataSetRow() const;
+    // Shows the rows through another model over dataModel() (the grid keeps
+    // following the dataset through the mapping above).
+    void setViewModel(QAbstractItemModel* model);
 
+private:
     DataTableModel* model_;   // child of the view
     int column_ = 0;
     bool following_ = false;

@@ -67,6 +67,8 @@ void LangDispatcher::setActiveLanguage(int language)
     const std::vector<LangComponent*> components = components_;
     for (LangComponent* c : components)
         c->translate(language);
+    if (languageChanged)
+        languageChanged(language);
 }
 
 LangComponent::LangComponent(QWidget* form, const QString& name, LangDispatcher* dispatcher)

@@ -46,8 +46,12 @@ public:
 
     static QStringList languages() { return {"Portuguese", "Spanish", "English"}; }
     int activeLanguage() const { return active_; }
-    // Passed on unchanged, whatever the number; re-translates every component.
+    // Passed on unchanged, whatever the number; re-translates every
+    // component, then runs languageChanged.
     void setActiveLanguage(int language);
+
+    // Whatever else follows the module's language (Qt's own texts).
+    std::function<void(int language)> languageChanged;
 
 private:
     friend class LangComponent;

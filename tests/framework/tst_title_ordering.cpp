@@ -181,6 +181,37 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // A screen that wires the ordering to its table view's header: the click
+    // orders the query and reopens it, the header shows the order, and the
+    // view sorts nothing on its own (its rows are the query's).
+    void aTableViewWiredToTheOrdering()
+    {
+        using SO = ui::GridTableView::SortOrder;
+        ItemPlant plant(3);
+        plant.setRights({});
+        TF_Itens s;
+        auto* view = new ui::GridTableView(QStringLiteral("cxGridTV"), s.clientArea());
+        view->setDataSource(&s.DS_MainTable);
+        view->onHeaderClick = [&s](ui::GridTableView& v, int c) {
+            v.setFocusedColumn(c);
+            s.CliqueTituloCxGrid(v);
+        };
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        clickTitle(view->horizontalHeader(), 1);
+        QCOMPARE(s.MainTable.sql().last(), QString("ORDER BY \"NOME\" ASC"));
+        QCOMPARE(view->sortOrder(1), SO::Ascending);
+        clickTitle(view->horizontalHeader(), 1);
+        QCOMPARE(s.MainTable.sql().last(), QString("ORDER BY \"NOME\" DESC"));
+        QCOMPARE(view->sortOrder(1), SO::Descending);
+        const QStringList names = column(s.MainTable, 1);
+        QCOMPARE(names, (QStringList{"CARNE", "BANHA", "ALCATRA"}));
+        for (int row = 0; row < view->rowCount(); ++row)
+            QCOMPARE(view->model()->index(row, 1).data().toString(), names[row]);
+        QCOMPARE(linesContaining(s.MainTable.sql(), O), 1);
+        QVERIFY(plant.errors.isEmpty());
+    }
+
     // A reopen that fails leaves no hourglass behind, keeps the new ORDER BY
     // section and lets the error go to the caller.
     void failedReopen_data()

@@ -228,6 +228,58 @@ private Q_SLOTS:
         QVERIFY(s.B_Exclui->isEnabled());
     }
 
+    // Grouped by the clerk, "&Localiza" opens every group of a result with
+    // rows; moving through the groups by keys, the delete command and the
+    // row colours follow the entry under the cursor.
+    void localizaOpensTheGroupsTheClerkMade()
+    {
+        entries({{.seq = 1, .date = "05/03/2024"},
+                 {.seq = 2, .date = "04/03/2024", .anulado = true},
+                 {.seq = 3, .date = "03/03/2024", .material = 1301}});
+        TF_LancamentoEstoque& s = plant->openScreen();
+        ui::GridTableView* v = s.DBTVLancamento;
+        v->groupByColumn(v->columnIndex("PRODUTO"));
+        StockEntryPlant::localiza(s, "0", "0");
+        QCOMPARE(keys(s.MainTable), (QStringList{"1", "2", "3"}));
+        QCOMPARE(v->rowCount(), 5);   // Alcatra: 1, 2; Fígado: 3
+        QVERIFY(v->isGroupRow(0) && v->isGroupExpanded(0) && v->isGroupRow(3) && v->isGroupExpanded(3));
+        QVERIFY(v->groupRowText(0).startsWith("Produto: 2003 - "));
+        QVERIFY(v->groupRowText(0).endsWith(" (2)"));
+        QCOMPARE(v->currentIndex().row(), 1);   // entry 1, the dataset's first
+        QVERIFY(s.B_Exclui->isEnabled());
+
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_Down);   // the voided entry
+        QCOMPARE(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asString(), QString("2"));
+        QVERIFY(!s.B_Exclui->isEnabled() && !s.Exclui1->isEnabled());
+        const auto maroon = [](QColor c) { return c.red() > 90 && c.green() < 40 && c.blue() < 40; };
+        const auto opCellIsMaroon = [&](int row) {
+            const QImage image = v->viewport()->grab().toImage();
+            const QRect cell = v->visualRect(v->model()->index(row, v->columnIndex("OPERACAO")));
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (maroon(image.pixelColor(x, y)))
+                        return true;
+            return false;
+        };
+        QVERIFY(!opCellIsMaroon(2));   // current: white on dark blue
+
+        QTest::keyClick(v, Qt::Key_Down);   // Fígado's group row: its entry
+        QCOMPARE(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asString(), QString("3"));
+        QVERIFY(s.B_Exclui->isEnabled());
+        QTest::keyClick(v, Qt::Key_Minus);
+        QCOMPARE(v->rowCount(), 4);
+        QCOMPARE(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asString(), QString("3"));
+
+        QVERIFY(opCellIsMaroon(2));   // the voided entry in its group, no longer current
+
+        // A search without rows leaves nothing to open.
+        StockEntryPlant::localiza(s, "0", "0", "01/01/2020", "02/01/2020");
+        QCOMPARE(v->rowCount(), 0);
+        QVERIFY(!s.B_Exclui->isEnabled());
+        QVERIFY(plant->errors.isEmpty());
+    }
+
     void rowColours_data()
     {
         QTest::addColumn<bool>("anulado");

@@ -2,13 +2,15 @@
 // Fixtures for the data-aware controls: a small SQLite table of items read
 // into a Query with cached updates and local (comment-only) update statements,
 // so the controls can edit, post and delete without writing SQL; a recorder
-// of the errors that reach ui::guard; and a window helper for focus tests.
+// of the errors that reach ui::guard; the pack's localizer for a test; and a
+// window helper for focus tests.
 
 #include "data/DataSource.h"
 #include "data/Query.h"
 #include "data/UpdateSql.h"
 #include "support/SqliteFixture.h"
 #include "ui/Application.h"
+#include "ui/PackLocalizer.h"
 
 #include <QTest>
 #include <QWidget>
@@ -69,6 +71,15 @@ public:
     ErrorLog& operator=(const ErrorLog&) = delete;
 
     QStringList messages;
+};
+
+// Makes a localizer the module's while it lives.
+class MainLocalizer {
+public:
+    explicit MainLocalizer(ui::PackLocalizer* localizer) { ui::PackLocalizer::setMain(localizer); }
+    ~MainLocalizer() { ui::PackLocalizer::setMain(nullptr); }
+    MainLocalizer(const MainLocalizer&) = delete;
+    MainLocalizer& operator=(const MainLocalizer&) = delete;
 };
 
 // Shows a window and makes it the active one, as focus tests need.

@@ -6,11 +6,16 @@
 #include "ui/DBDateEdit.h"
 #include "ui/DBLabel.h"
 #include "ui/DBMemo.h"
+#include "ui/PackLocalizer.h"
+#include "support/MessageRecorder.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -219,6 +224,59 @@ private Q_SLOTS:
         QCOMPARE(w.control->text(), QString("20/03/2024"));
         QCOMPARE(items->q().state(), data::DataSetState::Edit);
         QCOMPARE(items->field("DATA").asDateTime(), DateTime::fromDate(2024, 3, 20));
+    }
+
+    // Under the calendar, "Hoje" writes the workstation's today and "Limpar"
+    // empties the box and the field; their words are the pack's texts.
+    void theCalendarsTodayAndClearButtons_data()
+    {
+        QTest::addColumn<QString>("file");   // the translation file's section, or none
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("clear");
+        QTest::newRow("built-in texts") << QString() << "Hoje" << "Limpar";
+        QTest::newRow("translated") << "cxSDatePopupToday=Hoy\ncxSDatePopupClear=Borrar\n" << "Hoy" << "Borrar";
+    }
+
+    void theCalendarsTodayAndClearButtons()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, today);
+        QFETCH(QString, clear);
+        QTemporaryDir dir;
+        ui::PackLocalizer localizer;
+        if (!file.isEmpty()) {
+            QFile ini(dir.filePath("traducaodevexpress.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(("[Languages]\n0=Espanol\n\n[Espanol]\n" + file).toUtf8());
+            ini.close();
+            localizer.loadFromFile(ini.fileName());
+            localizer.setLanguageIndex(0);
+            localizer.setActive(true);
+        }
+        const test::MainLocalizer inUse(&localizer);
+        ui::setClock(std::make_unique<test::FixedClock>(DateTime::fromDateTime(2024, 4, 9, 15, 30, 0)));
+        const auto realClock = qScopeGuard([] { ui::setClock(nullptr); });
+
+        Window<ui::DBDateEdit> w("cxDBDateEdit1");
+        w.bind(items->source, "DATA");
+        QVERIFY(test::showActive(w.window));
+        w.control->showCalendar();
+        auto* hoje = w.control->findChild<QPushButton*>("cxDBDateEdit1Today");
+        auto* limpar = w.control->findChild<QPushButton*>("cxDBDateEdit1Clear");
+        QVERIFY(hoje && limpar && hoje->isVisible() && limpar->isVisible());
+        QCOMPARE(hoje->text(), today);
+        QCOMPARE(limpar->text(), clear);
+        QTest::mouseClick(hoje, Qt::LeftButton);
+        QVERIFY(!w.control->calendar()->isVisible());
+        QCOMPARE(w.control->text(), QString("09/04/2024"));
+        QCOMPARE(items->field("DATA").asDateTime(), DateTime::fromDate(2024, 4, 9));
+
+        w.control->showCalendar();
+        QTest::mouseClick(limpar, Qt::LeftButton);
+        QVERIFY(!w.control->calendar()->isVisible());
+        QVERIFY(w.control->isEmpty());
+        QVERIFY(items->field("DATA").isNull());
+        QVERIFY(errors->messages.isEmpty());
     }
 
     void aReadOnlyDateBoxOffersNoCalendar()

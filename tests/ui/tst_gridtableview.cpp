@@ -1,17 +1,25 @@
-// The table view: named columns, visibility, sort orders that only the screen
-// acts on, the focused column, read-only columns, the footer line, the cell
-// drawing hook, and a view over 100,000 rows that reads them in place.
+// The table view: named columns, visibility, the listed rows sorted and
+// grouped by the user (a screen may take header clicks itself), the focused
+// column, read-only columns, the footer line and its summaries, the cell
+// drawing hook, the grid's own words, and a view over 100,000 rows that
+// reads them in place.
 
 #include "ItemData.h"
 #include "data/Errors.h"
 #include "ui/GridFooter.h"
 #include "ui/GridTableView.h"
+#include "ui/GroupPanel.h"
+#include "ui/PackLocalizer.h"
 
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <set>
 
@@ -58,6 +66,47 @@ class TestGridTableView : public QObject {
         v->addColumn("SEQUENCIAL", bound("ID"));
         v->resize(500, 250);
         return v;
+    }
+
+    // The first column's texts as the grid shows them, top to bottom.
+    static QStringList shown(GridTableView& v)
+    {
+        QStringList texts;
+        for (int row = 0; row < v.rowCount(); ++row)
+            texts << v.model()->index(row, 0).data().toString();
+        return texts;
+    }
+
+    static QPoint sectionCentre(GridTableView& v, int column)
+    {
+        QHeaderView* header = v.horizontalHeader();
+        return {header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2};
+    }
+
+    static void clickHeader(GridTableView& v, int column, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(v.horizontalHeader()->viewport(), Qt::LeftButton, keys, sectionCentre(v, column));
+    }
+
+    // Drags a header by the mouse and lets it go at a point of a widget.
+    static void dragHeader(GridTableView& v, int column, QWidget* target, const QPoint& at)
+    {
+        QWidget* header = v.horizontalHeader()->viewport();
+        const QPoint from = sectionCentre(v, column);
+        QTest::mousePress(header, Qt::LeftButton, {}, from);
+        const QPoint to = header->mapFromGlobal(target->mapToGlobal(at));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(header, from + (to - from) * step / 4);
+        QTest::mouseRelease(header, Qt::LeftButton, {}, to);
+    }
+
+    // Two rows more: 4 Picanha 7 and 5 Alcatra 3, so names repeat.
+    void moreItems()
+    {
+        items->fx.exec("insert into ITEM values (4, 'Picanha', 7, 45358, null)");
+        items->fx.exec("insert into ITEM values (5, 'Alcatra', 3, 45359, null)");
+        items->q().close();
+        items->q().open();
     }
 
     // Where a cell lies in an image of the whole view.
@@ -111,16 +160,48 @@ private Q_SLOTS:
         QVERIFY(v->isColumnVisible(0));
     }
 
-    void sortOrdersAreStateTheViewNeverActsOn()
+    // A click on a header sorts the listed rows by that column alone, the
+    // next click the other way round; Shift adds a column, Ctrl takes it
+    // out. The dataset keeps its order and its current row.
+    void aHeaderClickSortsTheListedRows()
     {
         auto v = view();
         QVERIFY(test::showActive(*v));
+        items->q().setRecNo(2);   // Maminha
+        clickHeader(*v, 0);
+        QCOMPARE(v->sortOrder(0), SortOrder::Ascending);
+        QCOMPARE(shown(*v), (QStringList{"Alcatra", "Maminha", "Picanha"}));
+        QCOMPARE(items->q().recNo(), 2);
+        QCOMPARE(v->currentIndex().row(), 1);   // Maminha's row, still current
+        QCOMPARE(v->displayText(0, 0), QString("Picanha"));   // the dataset's own order
+        clickHeader(*v, 0);
+        QCOMPARE(v->sortOrder(0), SortOrder::Descending);
+        QCOMPARE(shown(*v), (QStringList{"Picanha", "Maminha", "Alcatra"}));
+        QCOMPARE(v->currentIndex().row(), 1);
+
+        clickHeader(*v, 1);   // the weight alone, the empty one first
         QCOMPARE(v->sortOrder(0), SortOrder::None);
-        v->setSortOrder(1, SortOrder::Ascending);
-        v->setSortOrder(2, SortOrder::Descending);
         QCOMPARE(v->sortOrder(1), SortOrder::Ascending);
-        QCOMPARE(v->sortOrder(2), SortOrder::Descending);
+        QCOMPARE(shown(*v), (QStringList{"Alcatra", "Maminha", "Picanha"}));
+        clickHeader(*v, 0, Qt::ShiftModifier);
+        QCOMPARE(v->sortedColumns(), (std::vector<int>{1, 0}));
+        clickHeader(*v, 1, Qt::ControlModifier);
+        QCOMPARE(v->sortedColumns(), std::vector<int>{0});
+        QCOMPARE(v->sortOrder(1), SortOrder::None);
+        v->clearSorting();
+        QCOMPARE(shown(*v), (QStringList{"Picanha", "Alcatra", "Maminha"}));
+        QCOMPARE(v->currentIndex().row(), 2);
+        QCOMPARE(items->q().recNo(), 2);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, v->setSortOrder(3, SortOrder::Ascending));
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    // A screen that orders its query itself takes the click: the view runs
+    // it and leaves the rows and the arrows to the screen.
+    void aScreenThatOrdersItsQueryTakesTheClick()
+    {
+        auto v = view();
+        QVERIFY(test::showActive(*v));
         v->setFocusedColumn(0);
         items->q().setRecNo(1);
         QList<int> clicked;
@@ -128,15 +209,246 @@ private Q_SLOTS:
             QCOMPARE(&sender, v.get());
             clicked << column;
         };
-        QHeaderView* header = v->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+        clickHeader(*v, 2);
         QCOMPARE(clicked, QList<int>{2});
-        QCOMPARE(v->sortOrder(1), SortOrder::Ascending);
-        QCOMPARE(v->sortOrder(2), SortOrder::Descending);
+        QCOMPARE(v->sortOrder(2), SortOrder::None);
+        QCOMPARE(shown(*v), (QStringList{"Picanha", "Alcatra", "Maminha"}));
         QCOMPARE(v->focusedColumn(), 0);
         QCOMPARE(items->q().recNo(), 1);
-        QCOMPARE(v->displayText(0, 0), QString("Picanha"));
+        // The screen shows the order it put in force.
+        v->setSortOrder(2, SortOrder::Descending);
+        QCOMPARE(shown(*v), (QStringList{"Maminha", "Alcatra", "Picanha"}));
+        QCOMPARE(v->currentIndex().row(), 1);
+    }
+
+    // A header dropped on the panel groups the rows: closed group rows with
+    // the caption, value and count; the dataset stays on its record, which
+    // its group row stands for.
+    void aHeaderDroppedOnThePanelGroupsTheRows()
+    {
+        moreItems();
+        auto v = view();
+        QVERIFY(test::showActive(*v));
+        items->q().setRecNo(3);   // 4 Picanha
+        ui::GroupPanel& panel = v->groupPanel();
+        QVERIFY(panel.isVisible());
+        QVERIFY(panel.geometry().bottom() < v->horizontalHeader()->geometry().top());   // above the headers
+        dragHeader(*v, 0, &panel, panel.rect().center());
+        QCOMPARE(v->groupedColumns(), std::vector<int>{0});
+        QCOMPARE(panel.items().size(), 1);
+        QCOMPARE(panel.items().first().caption, QString("Produto"));
+        QCOMPARE(shown(*v), (QStringList{"Produto: Alcatra (2)", "Produto: Maminha (1)", "Produto: Picanha (2)"}));
+        QCOMPARE(v->currentIndex().row(), 2);
+        QCOMPARE(items->q().recNo(), 3);
+        QVERIFY(!v->findChild<QLabel*>("GridColumnDrag"));   // the dragged caption is gone
+
+        // Dropped anywhere else, a header groups nothing.
+        dragHeader(*v, 1, v->viewport(), v->viewport()->rect().center());
+        QCOMPARE(v->groupedColumns(), std::vector<int>{0});
+        QCOMPARE(v->sortOrder(1), SortOrder::None);
+
+        // Dropped before the first button, it groups outside it.
+        dragHeader(*v, 2, &panel, panel.itemRect(0).topLeft() + QPoint(2, 2));
+        QCOMPARE(v->groupedColumns(), (std::vector<int>{2, 0}));
+        v->ungroupColumn(2);
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    // Group rows open and close by keys typed ahead (+, -, Right, Left), by
+    // their box and by a double click; moving onto a group row moves the
+    // dataset to its first record unless the current one is in it.
+    void groupRowsOpenAndCloseByKeysAndMouse()
+    {
+        moreItems();
+        auto v = view();
+        QVERIFY(test::showActive(*v));
+        items->q().setRecNo(3);   // 4 Picanha
+        v->groupByColumn(0);
+        v->setFocus();
+        const auto type = [&](std::initializer_list<int> keys) {
+            for (int key : keys) {
+                QCoreApplication::postEvent(v.get(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+                QCoreApplication::postEvent(v.get(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+            }
+            QCoreApplication::processEvents();
+        };
+        type({Qt::Key_Plus, Qt::Key_Down});   // open Picanha, onto its first record
+        QCOMPARE(shown(*v), (QStringList{"Produto: Alcatra (2)", "Produto: Maminha (1)", "Produto: Picanha (2)",
+                                         "Picanha", "Picanha"}));
+        QCOMPARE(v->currentIndex().row(), 3);
+        QCOMPARE(items->q().recNo(), 0);   // 1 Picanha
+        type({Qt::Key_Up, Qt::Key_Minus});   // back on the group row: it holds the record
+        QCOMPARE(items->q().recNo(), 0);
+        QCOMPARE(v->rowCount(), 3);
+        type({Qt::Key_Up, Qt::Key_Right});   // Maminha's group: its record becomes current
+        QCOMPARE(items->q().recNo(), 2);
+        QVERIFY(v->isGroupExpanded(1));
+        type({Qt::Key_Left, Qt::Key_Left});   // closed, then nowhere further up
+        QVERIFY(!v->isGroupExpanded(1));
+        QCOMPARE(v->currentIndex().row(), 1);
+
+        // A double click opens Alcatra's group; its box closes it again while
+        // its record is current: the group row takes the record's place.
+        const QRect alcatra = v->visualRect(v->model()->index(0, 1));
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, alcatra.center());
+        QVERIFY(v->isGroupExpanded(0));
+        v->setCurrentIndex(v->model()->index(2, 0));   // 5 Alcatra
+        QCOMPARE(items->q().recNo(), 4);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(8, alcatra.center().y()));
+        QVERIFY(!v->isGroupExpanded(0));
+        QCOMPARE(v->currentIndex().row(), 0);
+        QCOMPARE(items->q().recNo(), 4);
+
+        v->expandAllGroups();
+        QCOMPARE(v->rowCount(), 8);
+        QCOMPARE(v->currentIndex().row(), 2);   // 5 Alcatra's own row
+        v->collapseAllGroups();
+        QCOMPARE(v->rowCount(), 3);
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    // The panel's buttons: a click turns the group's order round, dragged
+    // off the panel the column is no longer grouped.
+    void thePanelsButtonsTurnAndUngroup()
+    {
+        moreItems();
+        auto v = view();
+        QVERIFY(test::showActive(*v));
+        v->groupByColumn(0);
+        ui::GroupPanel& panel = v->groupPanel();
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.itemRect(0).center());
+        QCOMPARE(v->sortOrder(0), SortOrder::Descending);
+        QCOMPARE(panel.items().first().order, SortOrder::Descending);
+        QCOMPARE(shown(*v).first(), QString("Produto: Picanha (2)"));
+
+        const QPoint from = panel.itemRect(0).center();
+        QTest::mousePress(&panel, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&panel, from + QPoint(0, 30));
+        QTest::mouseMove(&panel, from + QPoint(0, 60));
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, from + QPoint(0, 60));
+        QVERIFY(v->groupedColumns().empty());
+        QVERIFY(panel.items().isEmpty());
+        QCOMPARE(v->rowCount(), 5);
+        QCOMPARE(v->sortOrder(0), SortOrder::None);
+    }
+
+    // Sorted rows are sorted again when a row is stored or comes and goes,
+    // never while it is typed; the current record stays current.
+    void rowsStoredOrInsertedFindTheirPlace()
+    {
+        auto v = view();
+        QVERIFY(test::showActive(*v));
+        v->sortByColumn(1, SortOrder::Ascending);   // weight: Alcatra, Maminha, Picanha
+        items->q().setRecNo(1);   // Alcatra
+        QSignalSpy resets(v->model(), &QAbstractItemModel::modelReset);
+        items->q().edit();
+        items->field("PESO").setAsFloat(5000);
+        QCOMPARE(resets.count(), 0);   // typing moves nothing
+        QCOMPARE(shown(*v), (QStringList{"Alcatra", "Maminha", "Picanha"}));
+        items->q().post();
+        QCOMPARE(shown(*v), (QStringList{"Maminha", "Picanha", "Alcatra"}));
+        QCOMPARE(v->currentIndex().row(), 2);
+        QCOMPARE(items->q().recNo(), 1);
+
+        items->q().append();   // no weight yet: first
+        QCOMPARE(v->rowCount(), 4);
+        QCOMPARE(v->currentIndex().row(), 0);
+        QCOMPARE(v->recordAt(0), 3);
+        items->q().cancel();
+        QCOMPARE(v->rowCount(), 3);
+        QCOMPARE(v->recordAt(v->currentIndex().row()), items->q().recNo());
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    // The drawing hook and the footer follow the rows wherever they are
+    // sorted or grouped.
+    void coloursAndFooterFollowTheRows()
+    {
+        moreItems();
+        auto v = view();
+        v->resize(500, 400);
+        v->setFooterVisible(true);
+        QVERIFY(test::showActive(*v));
+        v->sortByColumn(0, SortOrder::Descending);
+        int painted = 0;
+        v->onCustomDrawCell = [&](QPainter&, const QStyleOptionViewItem& option, int row, int column) {
+            // The hook's row is the dataset row of the cell it paints.
+            const int shownRow = v->rowAt(option.rect.center().y());
+            QCOMPARE(v->displayText(row, column), v->model()->index(shownRow, column).data().toString());
+            ++painted;
+        };
+        v->grab();
+        QCOMPARE(painted, 15);
+        v->groupByColumn(0);
+        v->expandAllGroups();
+        painted = 0;
+        v->grab();
+        QCOMPARE(painted, 15);   // group rows are the view's own
+
+        v->setFooterSummary(1, ui::GridFooter::Summary::Sum);
+        v->setFooterSummary(0, ui::GridFooter::Summary::Count);
+        QCOMPARE(v->footerText(1), QString("Soma: 1.251,50000"));
+        QCOMPARE(v->footerText(0), QString("Contagem: 5"));
+        items->q().first();
+        items->q().edit();
+        items->field("PESO").setAsFloat(1000);
+        items->q().post();
+        QCOMPARE(v->footerText(1), QString("Soma: 1.017,00000"));
+        ui::GridFooter& footer = v->footer();
+        QCOMPARE(footer.geometry().top(), v->viewport()->geometry().bottom() + 1);
+        QVERIFY(!footer.canSummarize(0, ui::GridFooter::Summary::Sum));
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    // The grid's own words: the panel's hint and the menus, from the
+    // translation file when there is one.
+    void theGridsWordsAreThePacksTexts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("sortAscending");
+        QTest::addColumn<QString>("fullExpand");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("built-in") << QString() << QStringLiteral("Arraste o cabeçalho de uma coluna aqui para agrupar por essa coluna")
+                                  << "Ordenar crescente" << "Expandir tudo" << "Soma";
+        QTest::newRow("translation file")
+            << "scxGridGroupByBoxCaption=Solte aqui\ncxSGridSortColumnAsc=De A a Z\ncxSGridFullExpand=Abrir grupos\n"
+               "cxSGridSumMenuItem=Total\n"
+            << "Solte aqui" << "De A a Z" << "Abrir grupos" << "Total";
+    }
+
+    void theGridsWordsAreThePacksTexts()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, hint);
+        QFETCH(QString, sortAscending);
+        QFETCH(QString, fullExpand);
+        QFETCH(QString, sum);
+        QTemporaryDir dir;
+        ui::PackLocalizer localizer;
+        if (!file.isEmpty()) {
+            QFile ini(dir.filePath("traducaodevexpress.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(("[Languages]\n0=English\n1=Portugues\n\n[Portugues]\n" + file).toUtf8());
+            ini.close();
+            localizer.loadFromFile(ini.fileName());
+            localizer.setLanguageIndex(1);
+            localizer.setActive(true);
+        }
+        const test::MainLocalizer inUse(&localizer);
+        auto v = view();
+        QCOMPARE(ui::GroupPanel::hintText(), hint);
+        const std::unique_ptr<QMenu> header(v->headerMenu(0));
+        QCOMPARE(header->findChild<QAction*>("SortAscending")->text(), sortAscending);
+        const std::unique_ptr<QMenu> panel(v->groupPanelMenu(-1));
+        QCOMPARE(panel->findChild<QAction*>("FullExpand")->text(), fullExpand);
+        const std::unique_ptr<QMenu> footer(v->footerMenu(1));
+        QAction* total = footer->findChild<QAction*>("SumMenuItem");
+        QCOMPARE(total->text(), sum);
+        total->trigger();
+        QCOMPARE(v->footerSummary(1), ui::GridFooter::Summary::Sum);
+        header->findChild<QAction*>("GroupByThisField")->trigger();
+        QCOMPARE(v->groupedColumns(), std::vector<int>{0});
     }
 
     void theHeaderShowsEachColumnsOrder()
@@ -290,9 +602,6 @@ private Q_SLOTS:
             // The last row shows whole above the footer.
             QVERIFY(v.visualRect(v.currentIndex()).bottom() < v.viewport()->height());
             v.setFooterText(0, "Total:100.000");
-            v.setSortOrder(0, GridTableView::SortOrder::Ascending);
-            v.setSortOrder(1, GridTableView::SortOrder::Descending);
-            v.grab().save("/tmp/grid_footer.png");
 
             big.edit();
             big.fieldByName("VALOR").setAsFloat(7);   // read where it lies, buffer included
@@ -301,6 +610,17 @@ private Q_SLOTS:
             QCOMPARE(v.displayText(99999, 1), QString("7"));
             QCOMPARE(v.displayText(99998, 1), QString("0,5"));
             QCOMPARE(resets.count(), 0);
+
+            // Sorted, the rows are read in place all the same; the current
+            // record (the one worth 7) comes first and stays current.
+            v.setSortOrder(1, GridTableView::SortOrder::Descending);
+            v.setSortOrder(0, GridTableView::SortOrder::Ascending);
+            QCOMPARE(v.recordAt(0), 99999);
+            QCOMPARE(v.recordAt(1), 0);
+            QCOMPARE(v.currentIndex().row(), 0);
+            rows.clear();
+            v.grab().save("/tmp/grid_footer.png");
+            QVERIFY(rows.count(99999) && rows.size() < 50);
         }
     }
 };
