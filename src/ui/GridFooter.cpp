@@ -129,7 +129,7 @@ QString GridFooter::summaryText(int column, Summary kind) const
         case data::Value::Type::Boolean: x = v.boolean() ? 1 : 0; break;
         default:
             if (kind != Summary::Count)
-                continue;   // text in a number column counts, adds nothing
+                continue;   // a text is counted, and nothing more
         }
         ++count;
         sum += x;

@@ -226,26 +226,24 @@ int GridRowModel::parentRow(int row) const
 void GridRowModel::setExpanded(int row, bool expanded)
 {
     const int g = arranged_ ? arrangement_.groupAt(row) : -1;
-    if (g < 0)
+    if (g < 0 || arrangement_.group(g).expanded == expanded)
         return;
-    // Work out the rows that appear or go before telling the views.
-    RowArrangement next = arrangement_;
-    const RowArrangement::Change change = next.setExpanded(g, expanded);
-    if (change.count == 0) {
-        arrangement_ = std::move(next);
-        Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
-        return;
-    }
+    // The views hear of the rows that come or go before they do.
+    const RowArrangement::Change change = arrangement_.expansionChange(g, expanded);
     const int last = change.first + change.count - 1;
-    if (expanded)
-        beginInsertRows({}, change.first, last);
-    else
-        beginRemoveRows({}, change.first, last);
-    arrangement_ = std::move(next);
-    if (expanded)
-        endInsertRows();
-    else
-        endRemoveRows();
+    if (change.count > 0) {
+        if (expanded)
+            beginInsertRows({}, change.first, last);
+        else
+            beginRemoveRows({}, change.first, last);
+    }
+    arrangement_.setExpanded(g, expanded);
+    if (change.count > 0) {
+        if (expanded)
+            endInsertRows();
+        else
+            endRemoveRows();
+    }
     Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
 
@@ -261,13 +259,10 @@ void GridRowModel::setAllExpanded(bool expanded)
 
 void GridRowModel::reveal(int record)
 {
-    if (!arranged_)
-        return;
-    RowArrangement next = arrangement_;
-    if (!next.reveal(record))
+    if (!arranged_ || arrangement_.isRevealed(record))
         return;
     beginResetModel();
-    arrangement_ = std::move(next);
+    arrangement_.reveal(record);
     endResetModel();
     Q_EMIT rowsArranged();
 }

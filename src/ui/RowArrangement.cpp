@@ -3,7 +3,6 @@
 #include "data/Query.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace ui {
 
@@ -195,17 +194,34 @@ std::vector<int> RowArrangement::groupsOf(int record) const
     return holding;
 }
 
+int RowArrangement::rowsUnder(int g) const
+{
+    const Group& group = groups_[size_t(g)];
+    if (group.firstChild < 0)
+        return group.end - group.begin;
+    int rows = 0;
+    for (int child = group.firstChild; child >= 0; child = groups_[size_t(child)].nextSibling)
+        rows += 1 + (groups_[size_t(child)].expanded ? rowsUnder(child) : 0);
+    return rows;
+}
+
+RowArrangement::Change RowArrangement::expansionChange(int g, bool expanded) const
+{
+    const Group& group = groups_.at(size_t(g));
+    if (group.expanded == expanded || group.row < 0)
+        return {};
+    return {group.row + 1, rowsUnder(g)};
+}
+
 RowArrangement::Change RowArrangement::setExpanded(int g, bool expanded)
 {
+    const Change change = expansionChange(g, expanded);
     Group& group = groups_.at(size_t(g));
     if (group.expanded == expanded)
         return {};
     group.expanded = expanded;
-    const int before = rowCount();
     layout();
-    if (group.row < 0)
-        return {};
-    return {group.row + 1, std::abs(rowCount() - before)};
+    return change;
 }
 
 void RowArrangement::setAllExpanded(bool expanded)
@@ -213,6 +229,14 @@ void RowArrangement::setAllExpanded(bool expanded)
     for (Group& group : groups_)
         group.expanded = expanded;
     layout();
+}
+
+bool RowArrangement::isRevealed(int record) const
+{
+    for (int g : groupsOf(record))
+        if (!groups_[size_t(g)].expanded)
+            return false;
+    return true;
 }
 
 bool RowArrangement::reveal(int record)

@@ -80,13 +80,19 @@ public:
         int count = 0;
     };
     Change setExpanded(int group, bool expanded);
+    // What setExpanded would change, without changing anything.
+    Change expansionChange(int group, bool expanded) const;
     void setAllExpanded(bool expanded);
     // Expands every group holding the record; true when one was collapsed.
     bool reveal(int record);
+    // Whether every group holding the record is expanded.
+    bool isRevealed(int record) const;
 
 private:
     void layout();
     void emitGroup(int group);
+    // The rows shown under a group while it is expanded.
+    int rowsUnder(int group) const;
     QString pathOf(const Group& group, const std::vector<SortKeys>& keys) const;
 
     std::vector<int> order_;        // position -> record
