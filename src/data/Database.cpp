@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <exception>
 
 namespace data {
 
@@ -20,7 +21,14 @@ Database::Database(const QString& name) : Database(Session::defaultSession(), na
 
 Database::~Database()
 {
-    closeDataSets();
+    for (Query* q : std::vector<Query*>(queries_))
+        q->discardEditing();
+    try {
+        closeDataSets();
+    } catch (...) {
+        // Nothing is being edited any more; a close handler's error has
+        // nowhere to go from here.
+    }
     for (Query* q : queries_)
         q->attachedTo_ = nullptr;
     close();
@@ -146,9 +154,19 @@ bool Database::inTransaction() const
 void Database::closeDataSets()
 {
     const std::vector<Query*> open = queries_;
-    for (Query* q : open)
-        if (std::find(queries_.begin(), queries_.end(), q) != queries_.end())
+    std::exception_ptr refused;
+    for (Query* q : open) {
+        if (std::find(queries_.begin(), queries_.end(), q) == queries_.end())
+            continue;
+        try {
             q->close();
+        } catch (...) {
+            if (!refused)
+                refused = std::current_exception();
+        }
+    }
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 void Database::attachQuery(Query* q)

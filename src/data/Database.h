@@ -63,7 +63,9 @@ public:
     void rollback();   // never throws
     bool inTransaction() const;
 
-    // Closes every open query that runs on this database.
+    // Closes every open query that runs on this database; one whose record
+    // is being inserted or edited stays open, and its refusal is thrown once
+    // the others are closed.
     void closeDataSets();
 
     std::function<void(Database&)> afterConnect;

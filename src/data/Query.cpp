@@ -44,10 +44,12 @@ Query::Query() : Query(Session::defaultSession()) {}
 
 Query::~Query()
 {
+    discardEditing();
     try {
         close();
     } catch (...) {
-        // Closing never reaches the database; event handlers are not run from here.
+        // Closing never reaches the database; a close handler's error has
+        // nowhere to go from here.
     }
     for (DataSource* s : sources_)
         s->dataSet_ = nullptr;
@@ -132,6 +134,9 @@ void Query::close()
 {
     if (!isActive())
         return;
+    if (isEditing())
+        throw DatabaseError(QStringLiteral("Não é possível fechar ou reabrir o conjunto de dados enquanto um registro "
+                                           "está sendo incluído ou alterado: grave ou cancele o registro antes."));
     fire(beforeClose);
     clearCache();
     state_ = DataSetState::Inactive;
@@ -143,6 +148,21 @@ void Query::close()
     }
     notify(int(DataEvent::ActiveChanged));
     fire(afterClose);
+}
+
+void Query::discardEditing() noexcept
+{
+    if (!isEditing())
+        return;
+    if (state_ == DataSetState::Insert) {
+        rows_.erase(rows_.begin() + current_);
+        current_ = rows_.empty() ? -1 : std::min(current_, recordCount() - 1);
+        eof_ = rows_.empty();
+    }
+    buffer_.clear();
+    bufferBlobModified_.clear();
+    state_ = DataSetState::Browse;
+    modified_ = false;
 }
 
 void Query::clearCache()
@@ -424,6 +444,10 @@ void Query::cancel()
         return;
     fire(beforeCancel);
     const bool wasInsert = state_ == DataSetState::Insert;
+    // Cancelling an insert takes its row away: the record before it, or
+    // after, becomes the current one.
+    if (wasInsert)
+        fire(beforeScroll);
     buffer_.clear();
     bufferBlobModified_.clear();
     state_ = DataSetState::Browse;
@@ -438,7 +462,11 @@ void Query::cancel()
         notify(int(DataEvent::RowChanged), current_);
     }
     notify(int(DataEvent::StateChanged));
+    if (wasInsert)
+        notify(int(DataEvent::Scrolled));
     fire(afterCancel);
+    if (wasInsert)
+        fire(afterScroll);
 }
 
 void Query::deleteRecord()
@@ -474,6 +502,7 @@ void Query::deleteRecord()
     notify(int(DataEvent::RowRemoved), at);
     if (wasEditing)
         notify(int(DataEvent::StateChanged));
+    notify(int(DataEvent::Scrolled));
     fire(afterDelete);
     fire(afterScroll);
 }
@@ -581,6 +610,15 @@ void Query::cancelUpdates()
 {
     requireActive();
     cancel();
+    if (!updatesPending())
+        return;
+    fire(beforeScroll);
+    // The record to stand on afterwards: the one deleted last, back again
+    // (a refused delete shows the record it refused), else the current one
+    // unless it was an insert, which goes.
+    const Record* stay = !deleted_.empty() ? deleted_.back().record.get()
+                         : current_ >= 0   ? rows_[size_t(current_)].get()
+                                           : nullptr;
     // Undo in reverse order of change: drop inserts, restore edits, bring
     // deleted rows back where they stood.
     for (size_t i = rows_.size(); i-- > 0;) {
@@ -602,14 +640,18 @@ void Query::cancelUpdates()
         rows_.insert(rows_.begin() + at, std::move(it->record));
     }
     deleted_.clear();
+    const auto kept = std::find_if(rows_.begin(), rows_.end(), [stay](const auto& r) { return r.get() == stay; });
     if (rows_.empty())
         current_ = -1;
+    else if (kept != rows_.end())
+        current_ = int(kept - rows_.begin());
     else
         current_ = std::clamp(current_, 0, recordCount() - 1);
     bof_ = current_ <= 0;
     eof_ = rows_.empty();
     notify(int(DataEvent::DataSetChanged));
     notify(int(DataEvent::Scrolled));
+    fire(afterScroll);
 }
 
 // --- events -----------------------------------------------------------------

@@ -27,10 +27,16 @@
 //   insert    beforeInsert, beforeScroll, onNewRecord, afterInsert, afterScroll
 //   edit      beforeEdit, afterEdit
 //   post      beforePost, afterPost
-//   cancel    beforeCancel, afterCancel
+//   cancel    beforeCancel, afterCancel; cancelling an insert takes its row
+//             away: beforeCancel, beforeScroll, afterCancel, afterScroll
 //   delete    beforeDelete, beforeScroll, afterDelete, afterScroll
+//   cancelUpdates, when it undoes anything: beforeScroll, afterScroll
+// So every change of the current record ends with afterScroll, and the data
+// sources hear of it (DataEvent::Scrolled), whatever made it.
 // Moving to another record while editing posts the buffer when a field was
-// changed and cancels it otherwise.
+// changed and cancels it otherwise. Closing (and so reopening, or changing the
+// statement) is refused while a record is being inserted or edited: post or
+// cancel it first.
 
 #include "Field.h"
 #include "Params.h"
@@ -78,8 +84,13 @@ public:
     Param& paramByName(const QString& name) { return params_.byName(name); }
 
     // Opening and running
-    void open();
+    void open();   // an open query stays as it is
+    // Throws DatabaseError, changing nothing, while a record is being
+    // inserted or edited.
     void close();
+    // For an owner going away, whose event handlers must not run any more:
+    // drops a record being inserted or edited, without events.
+    void discardEditing() noexcept;
     bool isActive() const { return state_ != DataSetState::Inactive; }
     // Runs a statement that returns no rows (or an anonymous block).
     void execSql();

@@ -352,6 +352,119 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll", "afterScroll"}));
     }
 
+    // Every change of the current record ends in afterScroll and a Scrolled
+    // notice to the data sources, a cancelled insert and an undone delete too.
+    // Steps: ops separated by blanks (next, last, insert, append, cancel,
+    // delete, undo = cancelUpdates); only the last one is watched.
+    void everyChangeOfTheCurrentRecordIsTold_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("current");   // ID of the current record afterwards; 0: none
+        QTest::newRow("insert cancelled: back on the row it stood before") << 3 << "next insert cancel" << 2;
+        QTest::newRow("append cancelled: back on the last row") << 3 << "last append cancel" << 3;
+        QTest::newRow("insert cancelled on an empty list: no row") << 0 << "insert cancel" << 0;
+        QTest::newRow("delete of an insert is its cancel") << 3 << "insert delete" << 1;
+        QTest::newRow("delete") << 3 << "next delete" << 3;
+        QTest::newRow("delete undone: on the row back again") << 3 << "next delete undo" << 2;
+        QTest::newRow("delete of the last row undone") << 3 << "last delete undo" << 3;
+    }
+
+    void everyChangeOfTheCurrentRecordIsTold()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, steps);
+        QFETCH(int, current);
+        if (rows == 0)
+            fx->exec("delete from ITEM");
+        struct Recorder : DataLink {
+            int scrolled = 0;
+            void dataEvent(DataEvent e, int) override { scrolled += e == DataEvent::Scrolled; }
+            void sourceDestroyed(DataSource&) override {}
+        } rec;
+        auto q = itemQuery();
+        DataSource ds(q.get());
+        ds.addLink(&rec);
+        int afterScroll = 0;
+        q->afterScroll = [&afterScroll](Query&) { ++afterScroll; };
+        const QStringList ops = steps.split(' ');
+        for (qsizetype i = 0; i < ops.size(); ++i) {
+            afterScroll = rec.scrolled = 0;
+            const QString& op = ops[i];
+            if (op == "next") q->next();
+            else if (op == "last") q->last();
+            else if (op == "insert") q->insert();
+            else if (op == "append") q->append();
+            else if (op == "cancel") q->cancel();
+            else if (op == "delete") q->deleteRecord();
+            else if (op == "undo") q->cancelUpdates();
+            else QFAIL(qPrintable("unknown step " + op));
+        }
+        QCOMPARE(afterScroll, 1);
+        QVERIFY(rec.scrolled >= 1);
+        QCOMPARE(q->state(), DataSetState::Browse);
+        QCOMPARE(q->recNo() < 0 ? 0 : q->fieldByName("ID").asInteger(), qint64(current));
+    }
+
+    // A record being inserted or edited keeps its dataset open: closing,
+    // reopening or a new statement is refused with a clear error, and the
+    // record stays as it was for the user to save or cancel.
+    void closingIsRefusedWhileEditing_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::addColumn<QString>("how");
+        for (bool inserting : {true, false}) {
+            const char* mode = inserting ? "insert" : "edit";
+            for (const char* how : {"close", "reopen", "new statement", "database closes its queries"})
+                QTest::addRow("%s, %s", mode, how) << inserting << QString(how);
+        }
+    }
+
+    void closingIsRefusedWhileEditing()
+    {
+        QFETCH(bool, inserting);
+        QFETCH(QString, how);
+        auto q = itemQuery();
+        Query other(fx->session);
+        other.setSql(QStringLiteral("select ID from ITEM"));
+        other.open();
+        bool closed = false;
+        q->afterClose = [&closed](Query&) { closed = true; };
+        q->next();
+        if (inserting) {
+            q->insert();
+            q->fieldByName("ID").setAsFloat(9);
+        } else {
+            q->edit();
+        }
+        q->fieldByName("NOME").setAsString("Cupim");
+        try {
+            if (how == "close") {
+                q->close();
+            } else if (how == "reopen") {
+                q->close();
+                q->open();
+            } else if (how == "new statement") {
+                q->setSql(QStringLiteral("select ID, NOME from ITEM"));
+            } else {
+                fx->db->closeDataSets();
+            }
+            QFAIL("the dataset was closed under its record");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("grave ou cancele o registro"), qPrintable(e.message()));
+        }
+        QVERIFY(!closed);
+        QCOMPARE(q->state(), inserting ? DataSetState::Insert : DataSetState::Edit);
+        QCOMPARE(q->fieldByName("NOME").asString(), QString("Cupim"));
+        QCOMPARE(q->sql().first(), QString("select ID, NOME, PESO, DATA"));
+        QCOMPARE(q->recordCount(), inserting ? 4 : 3);
+        // Every other query of the database was closed all the same.
+        QCOMPARE(other.isActive(), how != "database closes its queries");
+        q->post();
+        q->close();
+        QVERIFY(closed);
+    }
+
     void abortInBeforePostKeepsTheEdit()
     {
         auto q = itemQuery();

@@ -218,6 +218,34 @@ private Q_SLOTS:
         QCOMPARE(userText(technical), u"O almoxarifado informado não está cadastrado."_s);
     }
 
+    // A voided entry stays as the record of its voiding: the plant itself
+    // refuses to delete it, whoever asks, with a readable text; a live one
+    // goes.
+    void aVoidedEntryCannotBeDeleted()
+    {
+        plant->exec(insertEntry(), newEntry(900600));
+        plant->exec(insertEntry(), newEntry(900601));
+        plant->exec({u"insert into ORVEK_MAT.ANULAMENTO_ESTOQUE (SEQUENCIAL_ANULAMENTO, DATA_ANULAMENTO, USUARIO, "
+                     u"MOTIVO) values (:S, :D, 'ORVEK$ADMIN', 'digitado em dobro')"_s},
+                    {{u"S"_s, data::Value(77.0)}, {u"D"_s, today()}});
+        plant->exec({u"update ORVEK_MAT.CONTA_CORRENTE_ESTOQUE set SEQUENCIAL_ANULAMENTO = 77 "
+                     u"where SEQUENCIAL_MATERIAL = 900600"_s});
+
+        const QString technical = plant->errorOf(deleteEntry(), {{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(900600.0)}});
+        QCOMPARE(userText(technical), u"Um lançamento de estoque anulado não pode ser excluído."_s);
+        const QString remaining = u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE "
+                                  u"where SEQUENCIAL_MATERIAL in (900600, 900601)"_s;
+        QCOMPARE(plant->scalar(remaining), data::Value(2.0));
+        // Nor does a delete of several rows take it along.
+        QVERIFY(!plant->errorOf({u"delete from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE "
+                                 u"where SEQUENCIAL_MATERIAL in (900600, 900601)"_s})
+                     .isEmpty());
+        QCOMPARE(plant->scalar(remaining), data::Value(2.0));
+
+        QCOMPARE(plant->exec(deleteEntry(), {{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(900601.0)}}), 1);
+        QCOMPARE(plant->scalar(remaining), data::Value(1.0));
+    }
+
     void warehouseInUseCannotBeDeleted()
     {
         const QString technical = plant->errorOf({u"delete ORVEK_MAT.ALMOXARIFADO where CODIGO_ALMOXARIFADO = 1"_s});

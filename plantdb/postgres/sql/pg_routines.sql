@@ -219,6 +219,18 @@ RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek_mat.saldo(material, almox
 CREATE FUNCTION orvek_mat.estoque_atual_almoxarifado2(material NUMERIC, almoxarifado NUMERIC, momento TIMESTAMP)
 RETURNS NUMERIC LANGUAGE sql STABLE AS $$ SELECT orvek_mat.saldo(material, almoxarifado, momento, true) $$;
 
+-- A voided entry stays in the ledger as the record of its voiding: the plant
+-- refuses to delete it, whatever screen asks (the rule's user text is
+-- ORVEK.MENSAGEM_ERRO's CK_CCE_EXCLUSAO_ANULADO).
+CREATE FUNCTION orvek_mat.cce_exclusao_anulado() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF OLD.sequencial_anulamento IS NOT NULL THEN
+        RAISE EXCEPTION 'ORA-02290: restrição de verificação (ORVEK_MAT.CK_CCE_EXCLUSAO_ANULADO) violada'
+            USING ERRCODE = 'check_violation';
+    END IF;
+    RETURN OLD;
+END $$;
+
 -- The online accounting ---------------------------------------------------------------
 
 -- The connection's inconsistencies pending for grava_inconsistencia. A

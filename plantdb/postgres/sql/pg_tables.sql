@@ -226,9 +226,9 @@ CREATE TABLE ORVEK_VEN.PARAMETROS (
 --
 -- The database refuses what a plant refuses: an entry without movement date,
 -- warehouse, material, movement type, operation or kind; unknown codes; a
--- negative weight, quantity or value. Its messages name the constraint, and
--- orvek.pkg_erro.mensagem_erro turns them into the user texts of
--- ORVEK.MENSAGEM_ERRO. Every insert, change and delete passes the online
+-- negative weight, quantity or value; deleting a voided entry. Its messages
+-- name the constraint, and orvek.pkg_erro.mensagem_erro turns them into the
+-- user texts of ORVEK.MENSAGEM_ERRO. Every insert, change and delete passes the online
 -- accounting (the trigger function orvek_fis.ctb_online_estoque).
 
 CREATE TABLE ORVEK_MAT.ANULAMENTO_ESTOQUE (
@@ -317,6 +317,10 @@ SELECT C.SEQUENCIAL_MATERIAL,
   LEFT JOIN ORVEK_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO
   LEFT JOIN ORVEK_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = C.CODIGO_TIPO_MOVIMENTACAO;
 
+
+CREATE TRIGGER trg_cce_exclusao_anulado
+BEFORE DELETE ON ORVEK_MAT.CONTA_CORRENTE_ESTOQUE
+FOR EACH ROW EXECUTE FUNCTION orvek_mat.cce_exclusao_anulado();
 
 CREATE TRIGGER trg_cce_contabil
 AFTER INSERT OR UPDATE OR DELETE ON ORVEK_MAT.CONTA_CORRENTE_ESTOQUE

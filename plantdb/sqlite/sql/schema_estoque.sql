@@ -10,9 +10,9 @@
 --
 -- The database refuses what a plant refuses: an entry without movement date,
 -- warehouse, material, movement type, operation or kind; unknown codes; a
--- negative weight, quantity or value. Its messages name the constraint, and
--- orvek.pkg_erro.mensagem_erro turns them into the user texts of
--- ORVEK__MENSAGEM_ERRO. Every insert, change and delete passes the online
+-- negative weight, quantity or value; deleting a voided entry. Its messages
+-- name the constraint, and orvek.pkg_erro.mensagem_erro turns them into the
+-- user texts of ORVEK__MENSAGEM_ERRO. Every insert, change and delete passes the online
 -- accounting (ORVEK_FIS__CTB_ONLINE_ESTOQUE, a routine of the extension).
 
 CREATE TABLE ORVEK_MAT__ANULAMENTO_ESTOQUE (
@@ -144,6 +144,15 @@ BEGIN
     SELECT RAISE(ABORT, 'ORA-02291: restrição de integridade (ORVEK_MAT.FK_CCE_UNIDADE_MEDIDA) violada - chave mãe não localizada')
      WHERE NEW.CODIGO_UNIDADE_DIGITADA IS NOT NULL
        AND NOT EXISTS (SELECT 1 FROM ORVEK_MAT__UNIDADE_MEDIDA X WHERE X.CODIGO_UNIDADE_MEDIDA = NEW.CODIGO_UNIDADE_DIGITADA);
+END;
+
+-- A voided entry stays in the ledger as the record of its voiding: the plant
+-- refuses to delete it, whatever screen asks.
+CREATE TRIGGER ORVEK_MAT__TRG_CCE_EXCLUSAO_ANULADO
+BEFORE DELETE ON ORVEK_MAT__CONTA_CORRENTE_ESTOQUE
+WHEN OLD.SEQUENCIAL_ANULAMENTO IS NOT NULL
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-02290: restrição de verificação (ORVEK_MAT.CK_CCE_EXCLUSAO_ANULADO) violada');
 END;
 
 -- The online accounting: each posting is checked once stored; a refusal

@@ -26,6 +26,7 @@ INSERT INTO ORVEK__MENSAGEM_ERRO (CHAVE, MENSAGEM) VALUES
     ('CK_CCE_VALOR_UNITARIO', 'O valor unitário do lançamento de estoque não pode ser negativo.'),
     ('CK_CCE_VALOR_TOTAL', 'O valor total do lançamento de estoque não pode ser negativo.'),
     ('CK_CCE_OPERACAO', 'A operação do lançamento de estoque deve ser E (entrada) ou S (saída).'),
+    ('CK_CCE_EXCLUSAO_ANULADO', 'Um lançamento de estoque anulado não pode ser excluído.'),
     -- master data
     ('ORVEK_VEN.PRODUTO(CODIGO_PRODUTO)', 'Já existe um produto com este código.'),
     ('ORVEK_MAT.ALMOXARIFADO(CODIGO_ALMOXARIFADO)', 'Já existe um almoxarifado com este código.'),
