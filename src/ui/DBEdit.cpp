@@ -2,6 +2,8 @@
 
 #include "EditKeys.h"
 #include "Guard.h"
+#include "Messages.h"
+#include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Query.h"
 
@@ -106,7 +108,7 @@ void DBEdit::load()
         setText(text);
 }
 
-void DBEdit::commit()
+void DBEdit::write()
 {
     data::Field* f = link_.field();
     if (!f || !link_.canModify())
@@ -116,6 +118,28 @@ void DBEdit::commit()
         return;
     link_.edit();
     f->setAsString(typed);
+}
+
+void DBEdit::commit()
+{
+    try {
+        write();
+    } catch (const data::ConversionError&) {
+        if (invalidTextWarning_.isEmpty())
+            throw;
+        messages().warning(invalidTextWarning_);
+        throw data::Abort();
+    }
+}
+
+bool DBEdit::tryCommit()
+{
+    try {
+        write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool DBEdit::startEditing()

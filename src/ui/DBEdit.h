@@ -25,6 +25,12 @@
 //   try { if (handler) handler(*edit); } catch (...) { restore; throw; }
 //   edit->setExitHandler(std::move(handler));
 //
+// A code box whose field takes numbers can say in the screen's own words that
+// what it holds is no code: with an invalid-text warning set, a text the field
+// refuses shows that warning (caption ".:: Advertência ::.", warning icon)
+// and ends the action silently (data::Abort) instead of the conversion error,
+// once for each attempt to leave the box or save.
+//
 // Read-only while the field cannot be written (see FieldDataLink::canModify)
 // or while the screen locks it (setLocked). The maximum length is the size of
 // a text field, or the edit's own character limit when that is smaller or the
@@ -78,10 +84,18 @@ public:
     // Removes the exit handler and returns it (empty when there was none).
     ExitHandler takeExitHandler();
 
+    // Shown when the field refuses the text (see above); empty: none.
+    const QString& invalidTextWarning() const { return invalidTextWarning_; }
+    void setInvalidTextWarning(const QString& text) { invalidTextWarning_ = text; }
+
     // Writes the text into the field (putting the dataset into edit state
     // first) unless it equals what the edit shows for the field. Runs no
-    // exit handler. Throws ConversionError for a text the field cannot take.
+    // exit handler. Throws ConversionError for a text the field cannot take,
+    // or shows the invalid-text warning and throws data::Abort.
     void commit();
+    // As commit(), but showing nothing: false when the field refuses the text
+    // (which stays in the edit).
+    bool tryCommit();
 
 Q_SIGNALS:
     void clicked();
@@ -99,12 +113,14 @@ private:
     // The field's text as the edit shows it: plain while editing, else formatted.
     QString fieldText(bool editText) const;
     void load();
+    void write();   // commit() without the invalid-text warning
     bool startEditing();
     void leave();
 
     FieldDataLink link_;
     FocusLeave focus_;
     ExitHandler exitHandler_;
+    QString invalidTextWarning_;
     bool upperCase_ = false;
     int charLimit_ = 0;
     bool locked_ = false;

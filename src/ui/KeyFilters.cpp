@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QValidator>
 #include <QWidget>
 
 namespace ui {
@@ -39,6 +41,34 @@ private:
     Test swallow_;
 };
 
+bool isDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+// Keeps the digits of any text that reaches the box, the cursor after the
+// same digits as before.
+class DigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        QString digits;
+        digits.reserve(input.size());
+        int digitsBeforeCursor = 0;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (!isDigit(input.at(i).unicode()))
+                continue;
+            digits += input.at(i);
+            if (i < pos)
+                ++digitsBeforeCursor;
+        }
+        input = digits;
+        pos = digitsBeforeCursor;
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
 void onKey(QWidget* widget, Qt::Key key, std::function<void()> work)
@@ -53,19 +83,19 @@ void onKey(QWidget* widget, Qt::Key key, std::function<void()> work)
     filter->wants_ = matches;
 }
 
-void digitsOnly(QWidget* widget)
+void digitsOnly(QLineEdit* box)
 {
-    new KeyFilter(widget, [](QKeyEvent& e) {
+    // Typed keys never reach the box (a data edit would start editing for
+    // them); whatever else inserts text goes through the validator.
+    new KeyFilter(box, [](QKeyEvent& e) {
         if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        const QString text = e.text();
-        if (text.isEmpty())
-            return false;
-        for (QChar c : text)
-            if (c.isPrint() && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        for (char32_t c : e.text().toUcs4())
+            if (QChar::isPrint(c) && !isDigit(c))
                 return true;
         return false;
     });
+    box->setValidator(new DigitsValidator(box));
 }
 
 void lookupKey(QWidget* box, QAbstractButton* button)

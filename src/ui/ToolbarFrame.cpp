@@ -1,5 +1,7 @@
 #include "ToolbarFrame.h"
 
+#include "ImmediateAccelerator.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QToolBar>
@@ -74,6 +76,7 @@ QToolButton* ToolbarFrame::addButton(const QString& objectName, const QString& c
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
     button->setStatusTip(hint);
+    clickAtOnce(button);   // keys typed after its accelerator act after its click
     if (showHint)
         button->setToolTip(hint);
     if (first && !ToolBar1->actions().isEmpty())

@@ -29,7 +29,8 @@ struct ToolbarFrame {
     static QWidget* stackAboveClientArea(QWidget* form, QWidget* top);
 
     // A flat button on ToolBar1 (appended, or put before everything else):
-    // caption, hint, and whether the hint shows as a tooltip.
+    // caption, hint, and whether the hint shows as a tooltip. Its accelerator
+    // clicks it at once (see ImmediateAccelerator.h).
     QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint, bool showHint,
                            bool first = false);
     // Shows or hides a widget of a tool bar (through its action, as a tool

@@ -5,6 +5,7 @@
 
 #include "ItemData.h"
 #include "data/Errors.h"
+#include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "ui/DBEdit.h"
 
@@ -297,6 +298,36 @@ private Q_SLOTS:
         form.peso->setFocus(Qt::TabFocusReason);
         replaceText(form.peso, "abc");
         QVERIFY_THROWS_EXCEPTION(data::ConversionError, form.peso->commit());
+    }
+
+    // A box with words of its own for a text its field refuses says them
+    // once per attempt, as a warning, never through the error handler.
+    void anInvalidTextWarningTakesThePlaceOfTheError()
+    {
+        test::MessageRecorder* messages = test::MessageRecorder::install();
+        Form form(items->source);
+        form.peso->setInvalidTextWarning("Peso inválido!");
+        QVERIFY(test::showActive(form.window));
+        form.peso->setFocus(Qt::TabFocusReason);
+        form.exits.clear();
+        replaceText(form.peso, "abc");
+        QTest::keyClick(form.peso, Qt::Key_Tab);
+        QCOMPARE(messages->texts(), QStringList{"Peso inválido!"});
+        QCOMPARE(messages->shown.first().caption, QString(".:: Advertência ::."));
+        QCOMPARE(messages->shown.first().icon, ui::Icon::Warning);
+        QCOMPARE(QApplication::focusWidget(), form.peso);
+        QCOMPARE(form.exits, QStringList{});
+        QCOMPARE(form.peso->text(), QString("abc"));
+
+        QVERIFY_THROWS_EXCEPTION(data::Abort, form.peso->commit());   // a save tries again
+        QCOMPARE(messages->shown.size(), 2);
+        QVERIFY(!form.peso->tryCommit());                              // quietly
+        QCOMPARE(messages->shown.size(), 2);
+        QCOMPARE(items->field("PESO").value(), data::Value(1234.5));
+        replaceText(form.peso, "12");
+        QVERIFY(form.peso->tryCommit());
+        QCOMPARE(items->field("PESO").value(), data::Value(12.0));
+        ui::setMessageService(nullptr);
     }
 
     void upperCaseCapitalisesWhatIsTypedAndStored()
