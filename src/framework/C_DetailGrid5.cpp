@@ -4,8 +4,10 @@
 #include "TitleOrdering.h"
 #include "data/Database.h"
 #include "session/U_ORVEK.h"
+#include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
+#include "ui/DBMemo.h"
 #include "ui/Guard.h"
 #include "ui/KeyNavigation.h"
 #include "ui/Messages.h"
@@ -377,18 +379,38 @@ void TF_DetailGrid5::reject()
     close();
 }
 
+bool TF_DetailGrid5::writeFocused()
+{
+    QWidget* active = focusWidget();
+    if (auto* edit = qobject_cast<ui::DBEdit*>(active))
+        return edit->tryCommit();
+    try {
+        if (auto* memo = qobject_cast<ui::DBMemo*>(active))
+            memo->commit();
+        else if (auto* date = qobject_cast<ui::DBDateEdit*>(active))
+            date->commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 bool TF_DetailGrid5::FormClose()
 {
     if (!MainTable || NO_Update)
         return true;
-    if (MainTable->isEditing())
-        ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado(MainTable)))
+    // The editor can always be left: what the focused box holds counts as a
+    // change, but its checks run only for a save ("Sim"); "Não" discards the
+    // record whatever it holds.
+    const bool unwritten = MainTable->isEditing() && !writeFocused();
+    if (!MainTable->cachedUpdates()
+        || !(unwritten || MainTable->updatesPending() || RegistroAlterado(MainTable)))
         return true;
     switch (ui::messages().askYesNoCancel(windowTitle(), siLang_F_DetailGrid5->string(QStringLiteral("IDS_1")))) {
     case ui::Answer::Cancel:
         return false;
     case ui::Answer::Yes:
+        ExecutaOnExit();
         Grava();
         return true;
     default:

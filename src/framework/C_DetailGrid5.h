@@ -15,7 +15,10 @@
 // record back into edit state (with the user's values) and let the error go
 // on to the caller (the screen stays open). Deleting works alike and brings
 // the row back on failure. Closing with unsaved changes asks
-// "Dados alterados. Deseja gravar o registro?" (Yes / No / Cancel).
+// "Dados alterados. Deseja gravar o registro?" (Yes / No / Cancel): what the
+// focused box holds counts as a change, but no exit handler runs unless the
+// answer is Yes (then as before a save), so an editor holding a code its
+// handler refuses can still be left: No discards the record.
 //
 // A descendant binds its data controls to the query it is called with,
 // makes its first input control the form's active control (FirstTabField),
@@ -139,6 +142,9 @@ private:
     void committed(bool isDelete);
     // The close question; false when the dialog must stay open.
     bool FormClose();
+    // Writes what the focused data control holds into its field, running no
+    // exit handler and showing nothing; false when the field refuses it.
+    bool writeFocused();
 
     ui::ToolbarFrame toolbar_;
     QWidget* clientArea_;

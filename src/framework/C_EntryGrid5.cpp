@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
@@ -109,8 +110,10 @@ TF_EntryGrid5::~TF_EntryGrid5()
     // DS_MainTable; QWidget would free them only after this object's members
     // (DS_MainTable among them) are gone. Free them while it still exists.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    // FormDestroy: close the main query.
+    // FormDestroy: close the main query. The descendant is gone already, so
+    // a record still being edited is dropped without running its handlers.
     DS_MainTable.setDataSet(nullptr);
+    MainTable.discardEditing();
     MainTable.close();
 }
 
@@ -134,13 +137,14 @@ void TF_EntryGrid5::buildToolbar()
     B_Sair = toolbar_.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), true);
     ui::ToolbarFrame::setVisible(ToolBar1, B_Pesquisa_Principal, false);
 
-    ui::connect(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
-    ui::connect(B_Altera, &QToolButton::clicked, this, [this] { B_AlteraClick(); });
-    ui::connect(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(); });
-    ui::connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
-    ui::connect(B_Filtro, &QToolButton::clicked, this, [this] { B_FiltroClick(); });
-    ui::connect(B_Print, &QToolButton::clicked, this, [this] { B_PrintClick(); });
-    ui::connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    const std::pair<QToolButton*, void (TF_EntryGrid5::*)()> commands[] = {
+        {B_Novo, &TF_EntryGrid5::B_NovoClick},       {B_Altera, &TF_EntryGrid5::B_AlteraClick},
+        {B_Exclui, &TF_EntryGrid5::B_ExcluiClick},   {B_Localiza, &TF_EntryGrid5::B_LocalizaClick},
+        {B_Filtro, &TF_EntryGrid5::B_FiltroClick},   {B_Print, &TF_EntryGrid5::B_PrintClick},
+        {B_Sair, &TF_EntryGrid5::B_SairClick},
+    };
+    for (const auto& [button, click] : commands)
+        ui::connect(button, &QToolButton::clicked, this, [this, click = click] { runCommand([this, click] { (this->*click)(); }); });
 }
 
 QAction* TF_EntryGrid5::addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
@@ -247,11 +251,35 @@ void TF_EntryGrid5::MainTableAfterDelete(data::Query&)
     Ativa_Desativa_Botoes();
 }
 
+void TF_EntryGrid5::runCommand(const std::function<void()>& command)
+{
+    if (MainTable.isEditing())
+        return;
+    const QPointer<TF_EntryGrid5> self(this);   // a command may free the screen
+    try {
+        command();
+    } catch (...) {
+        if (self)
+            Ativa_Desativa_Botoes();
+        throw;
+    }
+    if (self)
+        Ativa_Desativa_Botoes();
+}
+
+bool TF_EntryGrid5::listHasRows() const
+{
+    if (!MainTable.isActive())
+        return false;
+    const int inserting = MainTable.state() == data::DataSetState::Insert ? 1 : 0;
+    return MainTable.recordCount() - inserting > 0;
+}
+
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
     // A hidden button keeps its state; the menu items mirror the buttons.
     B_Novo->setEnabled(!NO_Insert);
-    const bool hasRows = MainTable.isActive() && !MainTable.isEmpty();
+    const bool hasRows = listHasRows();
     if (isShown(ToolBar1, B_Altera))
         B_Altera->setEnabled(hasRows);
     if (isShown(ToolBar1, B_Print))

@@ -17,6 +17,14 @@
 // (for printing); and, when it handles FormShow, MainTableAfterOpen,
 // MainTableAfterPost, B_AlteraClick or B_LocalizaClick, it runs the base
 // handler first. setKeyPreview(true) turns on the Enter-key navigation.
+//
+// The commands (tool bar buttons, their menu items and shortcuts) run
+// through runCommand: none runs while a record of MainTable is being
+// inserted or edited, for the editor open on that record owns the list until
+// it closes (a click that arrives late, after the editor opened, does
+// nothing). After every command, carried out, cancelled or failed, the
+// command states are computed again (Ativa_Desativa_Botoes), so they always
+// say what the list and its current row allow.
 
 #include "Permissions.h"
 #include "data/DataSource.h"
@@ -26,6 +34,7 @@
 #include "ui/Translation.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -49,7 +58,11 @@ public:
     // Where a descendant puts its grid and filter controls.
     QWidget* clientArea() const { return clientArea_; }
 
-    void Ativa_Desativa_Botoes();
+    // A descendant with rules of its own for a command (the delete command of
+    // a row that may not be deleted) runs the base first, then its rules.
+    virtual void Ativa_Desativa_Botoes();
+    // Whether the list holds a row, a row being inserted not counted.
+    bool listHasRows() const;
     // Orders the grid's query by the clicked column's field (ascending).
     void CliqueTitulo(ui::DBGrid& grid, int column);
     // The same for a table view, by its focused column, toggling the
@@ -115,6 +128,10 @@ public:
     ui::GridTableView* cxGridBandTV = nullptr;
 
 protected:
+    // Runs a command of the screen (see above); a descendant runs its own
+    // commands through it too.
+    void runCommand(const std::function<void()>& command);
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // A browse screen has no Escape command: it closes by "&Sair" or Alt+F4.

@@ -8,6 +8,7 @@
 #include "data/SqlParams.h"
 #include "ui/DBGrid.h"
 #include "ui/Guard.h"
+#include "ui/ImmediateAccelerator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@ QToolButton* toolButton(const QString& name, const QString& caption, int width, 
     b->setFixedSize(width, 26);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+    ui::clickAtOnce(b);
     return b;
 }
 

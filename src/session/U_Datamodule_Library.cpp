@@ -70,7 +70,11 @@ TDataModule_Library::~TDataModule_Library()
     if (ui::LangDispatcher::main() == &siLangDispatcher_Main)
         ui::LangDispatcher::setMain(nullptr);
     siLangDispatcher_Main.languageChanged = nullptr;
-    Database1.closeDataSets();
+    try {
+        Database1.closeDataSets();
+    } catch (const std::exception&) {
+        // A query still editing a record: Database1 drops that record as it goes.
+    }
     Database1.close();
 }
 

@@ -10,11 +10,13 @@
 #include "ui/DBDateEdit.h"
 #include "ui/DBLabel.h"
 #include "ui/ExitEdit.h"
+#include "ui/FocusLeave.h"
 #include "ui/GridTableView.h"
 #include "ui/Guard.h"
 #include "ui/KeyFilters.h"
 #include "ui/LabelStyle.h"
 #include "ui/LookupButton.h"
+#include "ui/Messages.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -84,7 +86,7 @@ TF_LancamentoEstoque::TF_LancamentoEstoque(QWidget* parent) : TF_EntryGrid5(pare
     const auto firstSeparator = std::find_if(items.begin(), items.end(), [](QAction* a) { return a->isSeparator(); });
     PopupMenu1->insertAction(firstSeparator + 1 < items.end() ? *(firstSeparator + 1) : nullptr, Localiza1);
     addAction(Localiza1);
-    ui::connect(Localiza1, &QAction::triggered, this, [this] { B_LocalizaClick(); });
+    ui::connect(Localiza1, &QAction::triggered, this, [this] { runCommand([this] { B_LocalizaClick(); }); });
 
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -326,7 +328,16 @@ void TF_LancamentoEstoque::setUpStatements()
 
 void TF_LancamentoEstoque::B_LocalizaClick()
 {
+    const bool noAlmoxarifado = focusWidget() == edtCodAlmoxarifado;
     TF_EntryGrid5::B_LocalizaClick();
+    // No search with a warehouse that is no code; the box's exit handler has
+    // said so when the box was just left.
+    if (!codigoAlmoxarifadoValido()) {
+        if (!noAlmoxarifado)
+            ui::messages().warning(lancamento::codigoInvalido(QStringLiteral("almoxarifado")));
+        ui::FocusLeave::giveBack(*edtCodAlmoxarifado);
+        throw data::Abort();
+    }
     AplicaFiltros();
     // Grouped by the user, the result shows every group open.
     if (!MainTable.isEmpty())
@@ -404,9 +415,18 @@ data::Value TF_LancamentoEstoque::DecodeValor(const data::Value& a, const data::
     }
 }
 
+void TF_LancamentoEstoque::Ativa_Desativa_Botoes()
+{
+    TF_EntryGrid5::Ativa_Desativa_Botoes();
+    // The base enables the delete command for any row; only a live incoming
+    // entry may be deleted.
+    HabilitaBotaoExclui();
+}
+
 void TF_LancamentoEstoque::HabilitaBotaoExclui()
 {
-    bool habilita = MainTable.isActive() && !MainTable.isEmpty() && !NO_Delete;
+    // A row being inserted is not in the list yet.
+    bool habilita = listHasRows() && MainTable.state() != data::DataSetState::Insert && !NO_Delete;
     if (habilita) {
         habilita = MainTable.fieldByName(QStringLiteral("OPERACAO")).asString() == QLatin1String("E")
                    && MainTable.fieldByName(QStringLiteral("SEQUENCIAL_ANULAMENTO")).asString().isEmpty();
@@ -430,10 +450,25 @@ void TF_LancamentoEstoque::edtCodProdutoExit()
             .toText());
 }
 
+bool TF_LancamentoEstoque::codigoAlmoxarifadoValido() const
+{
+    try {
+        comoNumero(edtCodAlmoxarifado->text());
+        return true;
+    } catch (const data::ConversionError&) {
+        return false;   // digits too many to read as a number
+    }
+}
+
 void TF_LancamentoEstoque::edtCodAlmoxarifadoExit()
 {
     if (edtCodAlmoxarifado->text().trimmed().isEmpty())
         edtCodAlmoxarifado->setText(QStringLiteral("0"));
+    if (!codigoAlmoxarifadoValido()) {
+        lblDescAlmoxarifado->clear();
+        ui::messages().warning(lancamento::codigoInvalido(QStringLiteral("almoxarifado")));
+        throw data::Abort();
+    }
     const QString codigo = edtCodAlmoxarifado->text().trimmed();
     if (codigo == QLatin1String("0")) {
         lblDescAlmoxarifado->setText(kTodos);
@@ -457,14 +492,8 @@ void TF_LancamentoEstoque::B_AlteraClick()
 
 void TF_LancamentoEstoque::B_ExcluiClick()
 {
-    try {
-        F_LancamentoEstoqueDetalhe->ExcluiRegistro(MainTable, true, 0);
-    } catch (...) {
-        // A refused delete brings the entry back: so do its commands.
-        Ativa_Desativa_Botoes();
-        HabilitaBotaoExclui();
-        throw;
-    }
+    // A refused delete brings the entry back, and the base its commands.
+    F_LancamentoEstoqueDetalhe->ExcluiRegistro(MainTable, true, 0);
 }
 
 void TF_LancamentoEstoque::bPsqProdutoClick()

@@ -58,6 +58,8 @@ public:
     void B_ExcluiClick() override;
     void MainTableAfterOpen(data::Query& dataSet) override;
     void MainTableAfterPost(data::Query& dataSet) override;
+    // The base's rules, then the delete command of the current row.
+    void Ativa_Desativa_Botoes() override;
 
     // Binds the filter panel to MainTable's parameters and opens it again.
     void AplicaFiltros();
@@ -70,7 +72,9 @@ public:
     void HabilitaBotaoExclui();
 
     void edtCodProdutoExit();
+    // Refuses (with a warning) a warehouse box that holds no code.
     void edtCodAlmoxarifadoExit();
+    bool codigoAlmoxarifadoValido() const;
     void bPsqProdutoClick();
     void bPsqAlmoxarifadoClick();
 

@@ -177,6 +177,10 @@ void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
     for (ui::DBEdit* box : {DBEdit6, DBEdit3, DBEdit4})
         box->setExitHandler([this](ui::DBEdit&) { DBEditTotalExit(); });
     ui::digitsOnly(dbCodTipoMov);
+    // A code box that holds no code says so itself, not through the error dialog.
+    dbCodAlmoxarifado->setInvalidTextWarning(lancamento::codigoInvalido(QStringLiteral("almoxarifado")));
+    dbCodTipoMov->setInvalidTextWarning(lancamento::codigoInvalido(QStringLiteral("tipo de movimentação")));
+    dbCodObjCusto->setInvalidTextWarning(lancamento::codigoInvalido(QStringLiteral("objeto de custo")));
 
     const std::pair<QToolButton*, void (TF_LancamentoEstoqueDetalhe::*)()> lookups[] = {
         {bPsqProduto, &TF_LancamentoEstoqueDetalhe::bPsqProdutoClick},

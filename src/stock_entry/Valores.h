@@ -1,6 +1,7 @@
 #pragma once
 // How the stock entry screens read codes and numbers, as the plant's rules
-// read them: an empty value counts as 0.
+// read them: an empty value counts as 0; and what they say of a code box that
+// holds no code.
 
 #include "data/Field.h"
 #include "data/Value.h"
@@ -20,6 +21,13 @@ inline double comoNumero(const data::Value& v)
 inline data::Value comoCodigo(const data::Field& field)
 {
     return field.isNull() ? data::Value(0) : field.value();
+}
+
+// What a code box says when it holds something that is not a code, as the
+// screens' warnings say it ("almoxarifado", "tipo de movimentação", ...).
+inline QString codigoInvalido(const QString& doQue)
+{
+    return QStringLiteral("Código de ") + doQue + QStringLiteral(" inválido!\rInforme um código numérico válido.");
 }
 
 }  // namespace lancamento

@@ -382,6 +382,74 @@ private Q_SLOTS:
         QVERIFY(!plant->database().inTransaction());
     }
 
+    // The editor can always be left: the question counts what the focused
+    // box holds, but runs the box's check only for Yes (as a save does);
+    // No discards the record unchecked.
+    void leavingIsAlwaysPossible_data()
+    {
+        QTest::addColumn<QString>("peso");       // typed into PESO, the focus left there
+        QTest::addColumn<bool>("refuse");        // PESO's exit check refuses
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<ui::Answer>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<int>("checks");         // runs of the exit check
+        QTest::addColumn<int>("errors");
+
+        QTest::newRow("refused by its check, No") << "99" << true << "B_Sair" << ui::Answer::No << false << 0 << 0;
+        QTest::newRow("refused by its check, No, by Escape")
+            << "99" << true << "Escape" << ui::Answer::No << false << 0 << 0;
+        QTest::newRow("refused by its check, Cancel") << "99" << true << "B_Sair" << ui::Answer::Cancel << true << 0 << 0;
+        QTest::newRow("refused by its check, Yes: checked and kept")
+            << "99" << true << "B_Sair" << ui::Answer::Yes << true << 1 << 1;
+        QTest::newRow("a text the field refuses, No") << "abc" << false << "B_Sair" << ui::Answer::No << false << 0 << 0;
+        QTest::newRow("a text the field refuses, Yes: kept")
+            << "abc" << false << "Escape" << ui::Answer::Yes << true << 0 << 1;
+    }
+
+    void leavingIsAlwaysPossible()
+    {
+        QFETCH(QString, peso);
+        QFETCH(bool, refuse);
+        QFETCH(QString, how);
+        QFETCH(ui::Answer, answer);
+        QFETCH(bool, staysOpen);
+        QFETCH(int, checks);
+        QFETCH(int, errors);
+
+        TF_Itens& s = openScreen();
+        TF_ItemDetalhe& e = s.editor();
+        goTo(s, 2);
+        plant->messages->answers = {answer};
+        int runs = -1;
+        const bool open = whileOpen(
+            e, [&] { s.B_Altera->click(); },
+            [&] {
+                typeInto(e.edPeso, peso);
+                e.refusePeso = refuse;
+                e.pesoExitRuns = 0;
+                if (how == "B_Sair")
+                    e.B_Sair->click();
+                else
+                    QTest::keyClick(e.edPeso, Qt::Key_Escape);
+                runs = e.pesoExitRuns;
+                if (e.isVisible()) {
+                    QCOMPARE(QApplication::focusWidget(), e.edPeso);
+                    QCOMPARE(e.edPeso->text(), peso);
+                }
+                e.refusePeso = false;
+            });
+        QCOMPARE(open, staysOpen);
+        QCOMPARE(plant->messages->texts(), QStringList{"Dados alterados. Deseja gravar o registro?"});
+        QCOMPARE(runs, checks);
+        QCOMPARE(plant->errors.size(), errors);
+        QCOMPARE(plant->itemRows(), initialRows);
+        if (!staysOpen) {
+            QCOMPARE(test::cachedRows(s.MainTable), initialRows);
+            QVERIFY(!s.MainTable.updatesPending());
+        }
+        QVERIFY(!plant->database().inTransaction());
+    }
+
     // Without the right to update nothing is asked and what was typed is
     // discarded, whether the editor was opened for a change or a new record.
     void noUpdateDiscardsWithoutAsking_data()

@@ -4,10 +4,12 @@
 // captions following the module's language on every open screen.
 
 #include "TestScreens.h"
+#include "support/ModalHelper.h"
 #include "ui/ToolbarFrame.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 using test::ItemPlant;
@@ -183,6 +185,69 @@ private Q_SLOTS:
         QVERIFY(!s.B_Altera->isEnabled() && !s.Altera1->isEnabled());
         QVERIFY(!s.B_Exclui->isEnabled() && !s.Exclui1->isEnabled() && !s.Imprime1->isEnabled());
         s.MainTable.cancelUpdates();
+    }
+
+    // While the editor is open on a record of the list, no command of the
+    // screen runs (a click that comes late, an item's shortcut): the list,
+    // the record and the screen stay as the editor has them.
+    void commandsAreInertWhileARecordIsEdited_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("new record") << true;
+        QTest::newRow("change") << false;
+    }
+
+    void commandsAreInertWhileARecordIsEdited()
+    {
+        QFETCH(bool, inserting);
+        ItemPlant plant(3);
+        plant.setRights({});
+        TF_Itens s;
+        activate(s);
+        s.MainTable.setRecNo(1);
+        test::TF_ItemDetalhe& e = s.editor();
+        bool checked = false;
+        auto watcher = test::whenModal([&](QWidget*) {
+            const auto closer = qScopeGuard([&e] { e.done(QDialog::Rejected); });
+            s.MainTable.fieldByName("NOME").setAsString("COSTELA");
+            const int recNo = s.MainTable.recNo();
+            for (QToolButton* b : {s.B_Novo, s.B_Altera, s.B_Exclui, s.B_Localiza, s.B_Filtro, s.B_Print, s.B_Sair})
+                b->click();
+            for (QAction* a : {s.Novo1, s.Altera1, s.Exclui1, s.Filtro1, s.Imprime1, s.Sair1})
+                a->trigger();
+            QVERIFY(e.isVisible());
+            QVERIFY(s.isVisible());
+            QCOMPARE(s.MainTable.state(), inserting ? data::DataSetState::Insert : data::DataSetState::Edit);
+            QCOMPARE(s.MainTable.recNo(), recNo);
+            QCOMPARE(s.MainTable.fieldByName("NOME").asString(), QString("COSTELA"));
+            QVERIFY(plant.messages->shown.isEmpty());
+            checked = true;
+        });
+        (inserting ? s.B_Novo : s.B_Altera)->click();
+        QVERIFY(checked);
+        QCOMPARE(s.MainTable.state(), data::DataSetState::Browse);
+        QCOMPARE(test::cachedRows(s.MainTable), (QStringList{"1:BANHA:30", "2:CARNE:10", "3:ALCATRA:20"}));
+        QVERIFY(plant.errors.isEmpty());
+    }
+
+    // A delete the database refuses brings the record back, and with it the
+    // commands it allows.
+    void aRefusedDeleteBringsTheCommandsBack()
+    {
+        ItemPlant plant(1);
+        plant.setRights({});
+        // Another table refers to the item: the database refuses to delete it.
+        plant.host->exec("create table ITEM_USO (CODIGO NUMERIC references ITEM (CODIGO))");
+        plant.host->exec("insert into ITEM_USO (CODIGO) values (1)");
+        TF_Itens s;
+        activate(s);
+        plant.messages->answers = {ui::Answer::Yes};
+        s.B_Exclui->click();
+        QCOMPARE(plant.errors.size(), 1);
+        QCOMPARE(s.MainTable.recordCount(), 1);
+        QVERIFY(s.B_Altera->isEnabled() && s.Altera1->isEnabled());
+        QVERIFY(s.B_Exclui->isEnabled() && s.Exclui1->isEnabled());
+        QVERIFY(s.B_Print->isEnabled() && s.Imprime1->isEnabled());
     }
 
     // Escape does not close a browse screen; "&Sair" and its item do.

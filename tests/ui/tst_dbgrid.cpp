@@ -91,10 +91,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("recNo");
-        QTest::newRow("delete") << "delete" << 1;
-        QTest::newRow("delete the last row") << "delete last" << 1;
-        QTest::newRow("cancel an insert") << "cancel insert" << 1;
-        QTest::newRow("post an insert") << "post insert" << 1;
+        QTest::addColumn<int>("moves");   // of the dataset's own
+        QTest::newRow("delete") << "delete" << 1 << 1;
+        QTest::newRow("delete the last row") << "delete last" << 1 << 1;
+        // The insert moves onto the new row, the cancel back off it.
+        QTest::newRow("cancel an insert") << "cancel insert" << 1 << 2;
+        QTest::newRow("post an insert") << "post insert" << 1 << 1;
     }
 
     void theCursorMovesOnceForEachThingTheDataSetDoes()
@@ -103,6 +105,7 @@ private Q_SLOTS:
         // send the dataset anywhere of the grid's own choosing.
         QFETCH(QString, action);
         QFETCH(int, recNo);
+        QFETCH(int, moves);
         auto grid = shownGrid();
         QVERIFY(grid);
         data::Query& q = items->q();
@@ -120,7 +123,7 @@ private Q_SLOTS:
                 q.cancel();
             }
         }
-        QCOMPARE(scrolls, 1);   // the dataset's own move, and no other
+        QCOMPARE(scrolls, moves);   // the dataset's own moves, and no other
         QCOMPARE(q.recNo(), recNo);
         QCOMPARE(grid->currentIndex().row(), recNo);
         QCOMPARE(grid->model()->rowCount(), q.recordCount());
