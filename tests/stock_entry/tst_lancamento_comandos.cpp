@@ -391,32 +391,46 @@ private Q_SLOTS:
     }
 
     // Typed text of any kind in the product filter only ever travels as a
-    // value: no error, an empty description and an empty list.
+    // value: no error, an empty description and an empty list. The one
+    // character a database cannot take (NUL) is refused with a plain text,
+    // and the list is not searched with it.
     void hostileProductFilter_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("quote") << "2001' or '1'='1";
-        QTest::newRow("backslash") << "20\\01";
-        QTest::newRow("wildcards") << "%_";
-        QTest::newRow("NUL") << QString("20") + QChar(0) + "01";
-        QTest::newRow("10,000 characters") << QString(10000, 'A');
-        QTest::newRow("non-ASCII") << QString::fromUtf8("Ção\xF0\x9F\x98\x80");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("quote") << "2001' or '1'='1" << false;
+        QTest::newRow("backslash") << "20\\01" << false;
+        QTest::newRow("wildcards") << "%_" << false;
+        QTest::newRow("NUL") << QString("20") + QChar(0) + "01" << true;
+        QTest::newRow("10,000 characters") << QString(10000, 'A') << false;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Ção\xF0\x9F\x98\x80") << false;
     }
 
     void hostileProductFilter()
     {
         QFETCH(QString, text);
+        QFETCH(bool, refused);
         plant->entry({.seq = 1});
         TF_LancamentoEstoque& s = plant->openScreen();
         s.edtCodProduto->setFocus(Qt::TabFocusReason);
         s.edtCodProduto->setText(text);
         QTest::keyClick(s.edtCodProduto, Qt::Key_Tab);
-        QCOMPARE(s.lblDescProduto->text(), QString());
+        if (!refused)
+            QCOMPARE(s.lblDescProduto->text(), QString());
         s.B_Localiza->click();
-        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
+        if (refused) {
+            QVERIFY(!plant->errors.isEmpty());
+            for (const QString& error : plant->errors)
+                QVERIFY2(error.contains("caractere nulo"), qPrintable(error));
+        } else {
+            QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
+        }
         QVERIFY(plant->messages->shown.isEmpty());
-        QVERIFY(s.MainTable.isActive());
+        // A refused reopen leaves the list closed; either way nothing is listed
+        // and nothing is offered for a row.
+        QCOMPARE(s.MainTable.isActive(), !refused);
         QVERIFY(s.MainTable.isEmpty());
+        QVERIFY(!s.B_Altera->isEnabled() && !s.B_Exclui->isEnabled());
         QCOMPARE(s.edtCodProduto->text(), text);
     }
 };
