@@ -41,6 +41,9 @@ inline int sign(int v)
 
 }  // namespace
 
+// Folding maps every code unit to one code unit: a folded text is as long as
+// the text, and comparing the folded texts code unit by code unit finds the
+// first difference compareText finds.
 int compareText(const QString& a, const QString& b)
 {
     const auto& table = foldTable();
@@ -68,6 +71,8 @@ SortKeys::SortKeys(const data::Query& query, int field)
     kinds_.resize(size_t(rows), Empty);
     numbers_.resize(size_t(rows), -std::numeric_limits<double>::infinity());
     for (int r = 0; r < rows; ++r) {
+        if (hasText_)
+            foldedStart_.push_back(qsizetype(foldedChars_.size()));
         const data::Value& v = query.valueAt(r, field);
         switch (v.type()) {
         case data::Value::Type::Null:
@@ -93,9 +98,12 @@ SortKeys::SortKeys(const data::Query& query, int field)
             if (!hasText_) {
                 hasText_ = true;
                 texts_.resize(size_t(rows));
+                foldedStart_.reserve(size_t(rows) + 1);
+                foldedStart_.assign(size_t(r) + 1, 0);
             }
             kinds_[size_t(r)] = Text;
             texts_[size_t(r)] = v.type() == data::Value::Type::Text ? v.text() : v.toText();
+            addFolded(r);
             break;
         }
         // NaN has no place in an order: it counts as empty.
@@ -104,6 +112,23 @@ SortKeys::SortKeys(const data::Query& query, int field)
             numbers_[size_t(r)] = -std::numeric_limits<double>::infinity();
         }
     }
+    if (hasText_)
+        foldedStart_.push_back(qsizetype(foldedChars_.size()));
+}
+
+void SortKeys::addFolded(int row)
+{
+    const auto& table = foldTable();
+    const QString& text = texts_[size_t(row)];
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        foldedChars_.push_back(fold(p[i], table));
+}
+
+QStringView SortKeys::folded(int row) const
+{
+    const qsizetype begin = foldedStart_[size_t(row)];
+    return QStringView(foldedChars_.data() + begin, foldedStart_[size_t(row) + 1] - begin);
 }
 
 int SortKeys::compare(int a, int b) const
@@ -118,8 +143,13 @@ int SortKeys::compare(int a, int b) const
         const double y = numbers_[size_t(b)];
         return (x > y) - (x < y);
     }
-    case Text:
-        return compareText(texts_[size_t(a)], texts_[size_t(b)]);
+    case Text: {
+        // The same answer as compareText, without folding on every comparison.
+        const int byLetters = folded(a).compare(folded(b), Qt::CaseSensitive);
+        if (byLetters != 0)
+            return sign(byLetters);
+        return sign(QString::compare(texts_[size_t(a)], texts_[size_t(b)], Qt::CaseSensitive));
+    }
     default:
         return 0;
     }
@@ -171,13 +201,15 @@ std::vector<int> sortRows(const std::vector<SortKeys>& keys, const std::vector<S
         order[size_t(r)] = r;
     if (keys.empty())
         return order;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    // A merge sort: fewer comparisons than a quick sort, and rows with equal
+    // keys stay in dataset order by themselves.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (size_t k = 0; k < keys.size(); ++k) {
             const int c = keys[k].compare(a, b);
             if (c != 0)
                 return fields[k].descending ? c > 0 : c < 0;
         }
-        return a < b;
+        return false;
     });
     return order;
 }

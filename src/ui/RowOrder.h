@@ -55,9 +55,18 @@ public:
 
 private:
     enum Kind : std::uint8_t { Empty, Number, Text };
+    void addFolded(int row);
+    QStringView folded(int row) const;
+
     std::vector<std::uint8_t> kinds_;
     std::vector<double> numbers_;
-    std::vector<QString> texts_;   // only when some row holds text
+    // Only when some row holds text: each row's text, and the same text
+    // folded as compareText folds it, kept end to end in one buffer (a
+    // row's folded text runs from foldedStart_[row] to foldedStart_[row + 1]),
+    // so that comparing two rows is a plain comparison of code units.
+    std::vector<QString> texts_;
+    std::vector<char16_t> foldedChars_;
+    std::vector<qsizetype> foldedStart_;
     bool hasText_ = false;
 };
 

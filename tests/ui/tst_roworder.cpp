@@ -85,6 +85,8 @@ private Q_SLOTS:
         QTest::newRow("equal but for the accent: exactly") << "agua" << QStringLiteral("Água") << -1;
         QTest::newRow("the same") << "x" << "x" << 0;
         QTest::newRow("digits as text") << "10 - X" << "9 - Y" << -1;
+        QTest::newRow("beyond Latin: case only") << QStringLiteral("Ωa") << QStringLiteral("ωb") << -1;
+        QTest::newRow("outside the BMP") << QStringLiteral("\U0001F600b") << QStringLiteral("\U0001F600A") << 1;
     }
 
     void textsCompareAsAClerkReadsThem()
@@ -94,6 +96,23 @@ private Q_SLOTS:
         QFETCH(int, order);
         QCOMPARE(sign(ui::compareText(a, b)), order);
         QCOMPARE(sign(ui::compareText(b, a)), -order);
+
+        // A grid's keys, read from a dataset, order the two rows alike.
+        test::SqliteFixture fx;
+        fx.exec("create table T (ID INTEGER, NOME VARCHAR(20))");
+        data::Query insert(fx.session);
+        insert.setSql(QStringLiteral("insert into T values (:ID, :NOME)"));
+        for (const auto& [id, text] : {std::pair{1, a}, std::pair{2, b}}) {
+            insert.paramByName(QStringLiteral("ID")).setValue(data::Value(qint64(id)));
+            insert.paramByName(QStringLiteral("NOME")).setValue(data::Value(text));
+            insert.execSql();
+        }
+        data::Query q(fx.session);
+        q.setSql(QStringLiteral("select NOME from T order by ID"));
+        q.open();
+        const ui::SortKeys keys(q, 0);
+        QCOMPARE(sign(keys.compare(0, 1)), order);
+        QCOMPARE(sign(keys.compare(1, 0)), -order);
     }
 
     void rowsInTheOrderOfTheirFields_data()
