@@ -37,10 +37,10 @@ public:
     }
 
     // "NOME", "D desc,N": the fields of an ordering.
-    std::vector<SortField> fields(const QString& spec) const
+    std::vector<SortField> fields(const QString& ordering) const
     {
         std::vector<SortField> out;
-        for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString& part : ordering.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList words = part.split(QLatin1Char(' '));
             out.push_back({q.fieldByName(words[0]).index(), words.size() > 1});
         }
