@@ -2,9 +2,11 @@
 
 #include "TitleOrdering.h"
 #include "filter_report/C_FiltroGlobal2.h"
+#include "filter_report/U_Listagem5.h"
 #include "session/U_ORVEK.h"
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
+#include "ui/GridBandedTableView.h"
 #include "ui/GridTableView.h"
 #include "ui/Guard.h"
 #include "ui/KeyNavigation.h"
@@ -355,10 +357,28 @@ void TF_EntryGrid5::B_FiltroClick()
         CopiaCriterios(Q_Criterio_Filtro2, F_FiltroGlobal2->Q_Criterio);
 }
 
+std::unique_ptr<TF_Listagem5> TF_EntryGrid5::CriaListagem()
+{
+    return std::make_unique<TF_Listagem5>();
+}
+
 void TF_EntryGrid5::B_PrintClick()
 {
-    ui::messages().information(QStringLiteral("A listagem impressa ainda não faz parte desta versão do módulo."),
-                               windowTitle());
+    if (!Grid && !cxGridTV && !cxGridBandTV)
+        return;
+    // The listing lives for this command only: freed when the preview
+    // returns, and when building or previewing throws.
+    const std::unique_ptr<TF_Listagem5> listagem = CriaListagem();
+    F_Listagem5 = listagem.get();
+    if (Grid)
+        listagem->CriaRelatorio(*Grid);
+    else if (cxGridTV)
+        listagem->CriaRelatorio(*cxGridTV);
+    else
+        listagem->CriaRelatorio(*cxGridBandTV);
+    listagem->QRLabel1().setText(siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")) + windowTitle());
+    listagem->documentName = listagem->QRLabel1().text();
+    listagem->Preview(this);
 }
 
 void TF_EntryGrid5::B_SairClick()

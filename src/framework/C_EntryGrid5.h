@@ -13,8 +13,8 @@
 //
 // A descendant provides: MainTable's statement and UPD_MainTable's insert /
 // modify / delete statements; overrides of B_NovoClick, B_AlteraClick and
-// B_ExcluiClick (empty in the base); Grid / cxGridTV set to the grid it shows
-// (for printing); and, when it handles FormShow, MainTableAfterOpen,
+// B_ExcluiClick (empty in the base); Grid / cxGridTV / cxGridBandTV set to
+// the grid it shows (for printing); and, when it handles FormShow, MainTableAfterOpen,
 // MainTableAfterPost, B_AlteraClick or B_LocalizaClick, it runs the base
 // handler first. setKeyPreview(true) turns on the Enter-key navigation.
 //
@@ -41,9 +41,11 @@ class QAction;
 class QMenu;
 class QToolButton;
 class TF_FiltroGlobal2;
+class TF_Listagem5;
 
 namespace ui {
 class DBGrid;
+class GridBandedTableView;
 class GridTableView;
 class KeyPreview;
 }  // namespace ui
@@ -85,6 +87,10 @@ public:
     virtual void B_ExcluiClick() {}
     virtual void B_LocalizaClick();
     virtual void B_FiltroClick();
+    // Prints a listing of the first grid set of Grid, cxGridTV and
+    // cxGridBandTV (nothing when none is): titled IDS_0 and the screen's
+    // caption, shown in the preview, freed when the preview closes or
+    // building it fails.
     virtual void B_PrintClick();
     void B_SairClick();
     // Enter handling; true when the key is swallowed.
@@ -125,12 +131,15 @@ public:
     bool NO_Delete = false;
     ui::DBGrid* Grid = nullptr;
     ui::GridTableView* cxGridTV = nullptr;
-    ui::GridTableView* cxGridBandTV = nullptr;
+    ui::GridBandedTableView* cxGridBandTV = nullptr;
 
 protected:
     // Runs a command of the screen (see above); a descendant runs its own
     // commands through it too.
     void runCommand(const std::function<void()>& command);
+    // The listing the Print command builds; a descendant may give one of its
+    // own kind.
+    virtual std::unique_ptr<TF_Listagem5> CriaListagem();
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

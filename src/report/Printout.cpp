@@ -7,7 +7,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <cmath>
+#include <algorithm>
 
 namespace report {
 
@@ -255,7 +255,12 @@ void Printout::drawBand(QPainter& painter, PainterState& state, const Band& band
 {
     const double width = report_.bandWidth();
     const bool isDetail = band.kind() == BandKind::Detail;
-    const RowLayout* row = isDetail && placement.row >= 0 ? &layoutRow(placement.row) : nullptr;
+    // A row's own layout is needed for its memos and its grown height only.
+    const bool laidOut = isDetail && placement.row >= 0
+                         && (band.growsWithContent
+                             || std::any_of(prepared.begin(), prepared.end(),
+                                            [](const Prepared& p) { return p.element->is<Memo>(); }));
+    const RowLayout* row = laidOut ? &layoutRow(placement.row) : nullptr;
     const double fullHeight = row ? row->height : band.height;
     const double origin = placement.top - placement.from;   // where the band's top would be
     const bool partial = placement.from > kTolerance || placement.to < fullHeight - kTolerance;

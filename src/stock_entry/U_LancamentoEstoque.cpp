@@ -11,7 +11,7 @@
 #include "ui/DBLabel.h"
 #include "ui/ExitEdit.h"
 #include "ui/FocusLeave.h"
-#include "ui/GridTableView.h"
+#include "ui/GridBandedTableView.h"
 #include "ui/Guard.h"
 #include "ui/KeyFilters.h"
 #include "ui/LabelStyle.h"
@@ -193,7 +193,7 @@ void TF_LancamentoEstoque::buildGrid()
     cxGrdLancamento->setObjectName(QStringLiteral("cxGrdLancamento"));
     auto* layout = new QVBoxLayout(cxGrdLancamento);
     layout->setContentsMargins(0, 0, 0, 0);
-    DBTVLancamento = new ui::GridTableView(QStringLiteral("DBTVLancamento"), cxGrdLancamento);
+    DBTVLancamento = new ui::GridBandedTableView(QStringLiteral("DBTVLancamento"), cxGrdLancamento);
     DBTVLancamento->setDataSource(&DS_MainTable);
     layout->addWidget(DBTVLancamento);
 

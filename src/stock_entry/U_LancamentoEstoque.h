@@ -99,7 +99,7 @@ public:
     ui::DBLabel* lblSaldoUnidade;
     ui::DBLabel* lblSaldoQuilos;
     QWidget* cxGrdLancamento;
-    ui::GridTableView* DBTVLancamento;
+    ui::GridBandedTableView* DBTVLancamento;
     QWidget* Panel1;
     QAction* Localiza1;
 

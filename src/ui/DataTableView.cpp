@@ -24,6 +24,7 @@ DataTableView::DataTableView(const QString& objectName, QWidget* parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(model_, &DataTableModel::cursorMoved, this, &DataTableView::followCursor);
+    trackColumnWidths();
     setViewModel(model_);
 }
 
@@ -57,6 +58,44 @@ void DataTableView::setCurrentColumn(int column)
                                                   | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
                                                                                        : QItemSelectionModel::NoUpdate));
     scrollTo(target);
+}
+
+void DataTableView::trackColumnWidths()
+{
+    // Hiding a column sets its section's size to 0; keep the width it had.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (newSize > 0)
+            keptWidths_.insert(column, newSize);
+        else if (oldSize > 0)
+            keptWidths_.insert(column, oldSize);
+    });
+}
+
+void DataTableView::replaceHorizontalHeader(QHeaderView* header)
+{
+    setHorizontalHeader(header);
+    trackColumnWidths();
+}
+
+QString DataTableView::columnCaption(int column) const
+{
+    return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+int DataTableView::keptColumnWidth(int column) const
+{
+    if (!isColumnHidden(column))
+        return columnWidth(column);
+    return keptWidths_.value(column, horizontalHeader()->defaultSectionSize());
+}
+
+QList<int> DataTableView::columnsInOrder() const
+{
+    const QHeaderView* header = horizontalHeader();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual)
+        columns << header->logicalIndex(visual);
+    return columns;
 }
 
 int DataTableView::dataSetRow() const

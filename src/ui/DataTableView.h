@@ -26,6 +26,7 @@
 
 #include "DataTableModel.h"
 
+#include <QHash>
 #include <QTableView>
 
 namespace ui {
@@ -51,9 +52,19 @@ public:
     QString fieldName(int column) const { return model_->fieldName(column); }
     // The text a cell of a dataset row shows.
     QString displayText(int row, int column) const { return model_->displayText(row, column); }
+    // The title a column shows.
+    QString columnCaption(int column) const;
+    // A column's width in pixels, also while it is hidden: the width it had
+    // before, and will have again when shown (columnWidth gives 0 then).
+    int keptColumnWidth(int column) const;
+    // The columns in the order the header shows them, hidden ones included.
+    QList<int> columnsInOrder() const;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Puts a header of the view's own kind in place of QTableView's (which
+    // is deleted), keeping what the grid follows on its header.
+    void replaceHorizontalHeader(QHeaderView* header);
 
     // The grid row standing for a dataset row (-1: none), the dataset row a
     // grid row leads to (-1: none), and whether a grid row stands for a
@@ -71,7 +82,10 @@ protected:
     void setViewModel(QAbstractItemModel* model);
 
 private:
+    void trackColumnWidths();
+
     DataTableModel* model_;   // child of the view
+    QHash<int, int> keptWidths_;   // by column, the last width it was shown at
     int column_ = 0;
     bool following_ = false;
 };

@@ -30,7 +30,7 @@ void requireColumn(const GridTableView& view, int column, const char* what)
 GridTableView::GridTableView(const QString& objectName, QWidget* parent) : DataTableView(objectName, parent)
 {
     header_ = new GridHeader([this](int column) { return sortOrder(column); }, this);
-    setHorizontalHeader(header_);   // deletes the one QTableView made
+    replaceHorizontalHeader(header_);   // deletes the one QTableView made
     groupPanel_ = new GroupPanel(this);
     groupPanel_->setObjectName(objectName + QStringLiteral("GroupPanel"));
     footer_ = new GridFooter(*this);   // follows the header it finds now

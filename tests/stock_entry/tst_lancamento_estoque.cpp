@@ -9,7 +9,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "ui/DBLabel.h"
-#include "ui/GridTableView.h"
+#include "ui/GridBandedTableView.h"
 
 #include <QAction>
 #include <QComboBox>
