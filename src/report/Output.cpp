@@ -36,6 +36,10 @@ int paint(Printout& run, QPagedPaintDevice& device, int fromPage, int toPage, co
 
 int writePdf(Report& report, const QString& path, const Progress& progress)
 {
+    // The system would cut the name at a NUL and write another file.
+    if (path.contains(QChar(0)))
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": o nome contém um caractere inválido.")
+                              .arg(QString(path).replace(QChar(0), QStringLiteral("\\0"))));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));

@@ -29,7 +29,8 @@ using Progress = std::function<void(int pagesDone)>;
 
 // Writes the whole report into a PDF file. The file is replaced only once
 // it is complete: a failure leaves whatever was there before. Throws
-// ReportError when the file cannot be written.
+// ReportError when the file cannot be written (a name holding a NUL, which
+// the system would cut short, included).
 int writePdf(Report& report, const QString& path, const Progress& progress = {});
 
 // Prints on a printer the caller has chosen and set up (a printer dialog's,

@@ -335,6 +335,37 @@ private Q_SLOTS:
             QCOMPARE(pdf.lines(p).at(0), QStringLiteral("Listagem Itens"));
     }
 
+    // Texts as users type them come out as they are, one line each; one
+    // longer than its column is cut inside it with an ellipsis. (A NUL
+    // never gets that far: the engine refuses to store it.)
+    void awkwardTexts()
+    {
+        exec(test::onPostgres() ? "create table HOSTIL (CODIGO NUMERIC, TEXTO VARCHAR(20000))"
+                                : "create table HOSTIL (CODIGO NUMBER, TEXTO VARCHAR2(20000))");
+        QStringList texts{QStringLiteral("O'Brien \"aspas\""), QStringLiteral("C:\\pasta\\arquivo"),
+                          QStringLiteral("100% _cru_ 5%_"), QStringLiteral("Ação à ré ü ñ €"),
+                          QString(10000, QLatin1Char('W'))};
+        for (int i = 0; i < texts.size(); ++i)
+            exec("insert into HOSTIL (CODIGO, TEXTO) values (:c, :t)",
+                 {{"C", data::Value(double(i + 1))}, {"T", data::Value(texts.at(i))}});
+
+        auto rows = open(QStringLiteral("select * from HOSTIL order by CODIGO"));
+        const test::PdfText pdf = print(Kind::TableView, *rows, {{"CODIGO", "Código", 60}, {"TEXTO", "Texto", 400}});
+        QCOMPARE(pdf.pages.size(), 1);
+        const QStringList lines = pdf.lines(0);
+        QCOMPARE(lines.size(), 2 + int(texts.size()) + 1);   // title, headings, rows, footer
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(lines.at(2 + i), QStringLiteral("%1 %2").arg(i + 1).arg(texts.at(i)));
+
+        // The long one: its start, cut with an ellipsis against the column's
+        // right edge (60 + 10 + 400 pixels from the band's left).
+        const QString cut = lines.at(6).section(QLatin1Char(' '), 1);
+        QVERIFY2(cut.startsWith(QStringLiteral("WWWW")) && cut.endsWith(QChar(0x2026)), qPrintable(cut.left(40)));
+        QVERIFY(cut.size() < 100);
+        const test::PdfWord long_ = pdf.word(0, cut);
+        QVERIFY2(long_.box.right() <= atPx(471) + 0.5, qPrintable(QString::number(long_.box.right())));
+    }
+
     // No dataset behind the grid: header and footer only.
     void gridWithoutDataSet()
     {

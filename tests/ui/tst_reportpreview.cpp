@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -66,6 +67,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The file dialog keeps its folders in the user's settings: use the
+        // test's own, so that no run depends on another's (or the user's).
+        QStandardPaths::setTestModeEnabled(true);
         fx = std::make_unique<test::SqliteFixture>();
         fx->exec(QStringLiteral("create table NUMEROS (N INTEGER)"));
         fx->exec(QStringLiteral("with recursive s(n) as (select 1 union all select n + 1 from s where n < 25000) "
@@ -212,8 +216,10 @@ private Q_SLOTS:
         ui::ReportPreview preview(r);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        // No one may create a file there, not even root.
-        const QString path = QStringLiteral("/proc/listagem.pdf");
+        // A folder that does not exist: no one may create a file there, not
+        // even root.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nao-existe/listagem.pdf"));
         auto watcher = test::whenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
@@ -222,11 +228,63 @@ private Q_SLOTS:
         });
         preview.btnSalvarPdf->click();
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"/proc/listagem.pdf\"")),
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(path)),
                  qPrintable(errors.first()));
         QVERIFY(!QFile::exists(path));
         QVERIFY(preview.isVisible());
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // File names as users type them: written under exactly that name;
+    // refused by the file dialog, which stays open for a correction (the
+    // test then abandons it); or refused when written, with a message. In
+    // every case nothing else is written and the preview stays open.
+    void saveAsPdfUnderAwkwardNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("outcome");   // written, kept in the dialog, or error
+        // (The file dialog reads double quotes as a list of names.)
+        QTest::newRow("quote, backslash, % and _") << QStringLiteral("O'Brien c\\d 100%_x.pdf") << "written";
+        QTest::newRow("accents") << QStringLiteral("Listagem de produção ç ã é.pdf") << "written";
+        QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('n')) + QStringLiteral(".pdf") << "dialog";
+        QTest::newRow("a NUL") << QStringLiteral("antes") + QChar(0) + QStringLiteral("depois.pdf") << "error";
+    }
+
+    void saveAsPdfUnderAwkwardNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, outcome);
+        auto q = rows(30);
+        PagedReport r(*q);
+        ui::ReportPreview preview(r);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QTemporaryDir dir;
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        bool keptOpen = false;
+        auto watcher = test::whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+            keptOpen = dialog->isVisible();
+            if (keptOpen)
+                dialog->reject();
+        });
+        preview.btnSalvarPdf->click();
+        QVERIFY(preview.isVisible());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE(keptOpen, outcome == QLatin1String("dialog"));
+        if (outcome == QLatin1String("error")) {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo")),
+                     qPrintable(errors.first().left(80)));
+        } else {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).left(80)));
+        }
+        if (outcome == QLatin1String("written"))
+            QCOMPARE(test::PdfText::read(path).pages.size(), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), outcome == QLatin1String("written") ? 1 : 0);
     }
 
     void printDialogCancelled()
