@@ -66,21 +66,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(data::Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Filtro"));
     setFixedSize(602, 309);
 
-    Upd_Criterio.setSql(data::UpdateKind::Modify, {QStringLiteral("/* inserido para permitir alterar */")});
-    Upd_Criterio.setSql(data::UpdateKind::Insert, {QStringLiteral("/* inserido para permitir inserir */")});
-    Upd_Criterio.setSql(data::UpdateKind::Delete, {QStringLiteral("/* inserido para permitir excluir */")});
-    Q_Criterio.setCachedUpdates(true);
-    Q_Criterio.setDatabaseName(QStringLiteral("Data_base"));
-    Q_Criterio.setUpdateObject(&Upd_Criterio);
-    Q_Criterio.setSql(QStringList{
-        QStringLiteral("select  rpad(' ',2) conector, "),
-        QStringLiteral("           rpad(' ',30) campo,"),
-        QStringLiteral("           rpad(' ',15) operador,"),
-        QStringLiteral("           rpad(' ',40) valor1,"),
-        QStringLiteral("           rpad(' ',40) valor2"),
-        QStringLiteral("    from dual"),
-        QStringLiteral("where 1 = 0"),
-    });
+    filtro::preparaQueryCriterios(Q_Criterio, Upd_Criterio);
     Q_Criterio.afterInsert = [this](data::Query& q) { Q_CriterioAfterInsert(q); };
     Q_Criterio.afterScroll = [this](data::Query&) { followOperator(); };
     DS_Criterio.setDataSet(&Q_Criterio);

@@ -1,7 +1,9 @@
 #include "CriteriosSql.h"
 
 #include "data/DateTime.h"
+#include "data/Query.h"
 #include "data/SqlText.h"
+#include "data/UpdateSql.h"
 #include "framework/TitleOrdering.h"
 
 #include <QRegularExpression>
@@ -195,6 +197,25 @@ bool acrescentaCriterios(QStringList& lines, const std::vector<Criterio>& criter
                      QString::fromLatin1(op ? op->sql : "") + QLatin1Char(' ') + valor.value_or(QString());
     }
     return valido;
+}
+
+void preparaQueryCriterios(data::Query& query, data::UpdateSql& update)
+{
+    update.setSql(data::UpdateKind::Modify, {QStringLiteral("/* inserido para permitir alterar */")});
+    update.setSql(data::UpdateKind::Insert, {QStringLiteral("/* inserido para permitir inserir */")});
+    update.setSql(data::UpdateKind::Delete, {QStringLiteral("/* inserido para permitir excluir */")});
+    query.setCachedUpdates(true);
+    query.setDatabaseName(QStringLiteral("Data_base"));
+    query.setUpdateObject(&update);
+    query.setSql(QStringList{
+        QStringLiteral("select  rpad(' ',2) conector, "),
+        QStringLiteral("           rpad(' ',30) campo,"),
+        QStringLiteral("           rpad(' ',15) operador,"),
+        QStringLiteral("           rpad(' ',40) valor1,"),
+        QStringLiteral("           rpad(' ',40) valor2"),
+        QStringLiteral("    from dual"),
+        QStringLiteral("where 1 = 0"),
+    });
 }
 
 }  // namespace filtro

@@ -33,6 +33,11 @@
 #include <QStringList>
 #include <vector>
 
+namespace data {
+class Query;
+class UpdateSql;
+}  // namespace data
+
 namespace filtro {
 
 // One criteria row as the user left it.
@@ -75,5 +80,12 @@ Secoes separaSecoes(const QStringList& sql);
 // valid condition; the lines are then of no use. Throws DataInvalida at the
 // first date value that is not a date.
 bool acrescentaCriterios(QStringList& lines, const std::vector<Criterio>& criterios, const std::vector<Campo>& campos);
+
+// Makes query the holder of criteria rows: a statement that returns the five
+// columns (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2) and no row, cached
+// updates, and update statements that are only comments, so that rows can be
+// inserted, edited and deleted in its cache without ever reaching the
+// database. update must outlive query's use of it.
+void preparaQueryCriterios(data::Query& query, data::UpdateSql& update);
 
 }  // namespace filtro

@@ -2,6 +2,7 @@
 
 #include "TitleOrdering.h"
 #include "filter_report/C_FiltroGlobal2.h"
+#include "filter_report/CriteriosSql.h"
 #include "filter_report/U_Listagem5.h"
 #include "session/U_ORVEK.h"
 #include "ui/Application.h"
@@ -89,21 +90,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent, Qt::Window)
     MainTable.afterDelete = [this](data::Query& q) { MainTableAfterDelete(q); };
     DS_MainTable.setDataSet(&MainTable);
 
-    Upd_Criterio.setSql(data::UpdateKind::Modify, {QStringLiteral("/* inserido para permitir alterar */")});
-    Upd_Criterio.setSql(data::UpdateKind::Insert, {QStringLiteral("/* inserido para permitir inserir */")});
-    Upd_Criterio.setSql(data::UpdateKind::Delete, {QStringLiteral("/* inserido para permitir excluir */")});
-    Q_Criterio_Filtro2.setCachedUpdates(true);
-    Q_Criterio_Filtro2.setDatabaseName(QStringLiteral("Data_base"));
-    Q_Criterio_Filtro2.setUpdateObject(&Upd_Criterio);
-    Q_Criterio_Filtro2.setSql(QStringList{
-        QStringLiteral("select  rpad(' ',2) conector, "),
-        QStringLiteral("           rpad(' ',30) campo,"),
-        QStringLiteral("           rpad(' ',15) operador,"),
-        QStringLiteral("           rpad(' ',40) valor1,"),
-        QStringLiteral("           rpad(' ',40) valor2"),
-        QStringLiteral("    from dual"),
-        QStringLiteral("where 1 = 0"),
-    });
+    filtro::preparaQueryCriterios(Q_Criterio_Filtro2, Upd_Criterio);
 }
 
 TF_EntryGrid5::~TF_EntryGrid5()
