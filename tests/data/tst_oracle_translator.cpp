@@ -505,6 +505,20 @@ void TestOracleTranslator::translatesForPostgresql_data()
         << QStringList{u"SELECT COALESCE(ORA_TEXT(C.CODIGO),'') ||' - '|| COALESCE(ORA_TEXT(C.NOME),''), "
                        u"ORA_SUBSTR(D, 1, 250), ORA_RPAD(' ', 2) FROM T C"_s}
         << QString();
+    QTest::newRow("ROWID is the row's address as text, named so as a select item")
+        << u"SELECT P.ROWID, P.ROWID R, DISTINCT_X FROM T P WHERE ROWID = :r ORDER BY P.ROWID, 1"_s
+        << QStringList{u"SELECT CAST(P.ctid AS VARCHAR(18)) AS ROWID, CAST(P.ctid AS VARCHAR(18)) R, DISTINCT_X FROM T P "
+                       u"WHERE CAST(ctid AS VARCHAR(18)) = $1 ORDER BY CAST(P.ctid AS VARCHAR(18)), 1"_s}
+        << u"R"_s;
+    QTest::newRow("ROWID alone and in a subquery")
+        << u"SELECT DISTINCT ROWID FROM T WHERE A IN (SELECT ROWID FROM U)"_s
+        << QStringList{u"SELECT DISTINCT CAST(ctid AS VARCHAR(18)) AS ROWID FROM T WHERE A IN "
+                       u"(SELECT CAST(ctid AS VARCHAR(18)) AS ROWID FROM U)"_s}
+        << QString();
+    QTest::newRow("Upper and Lower take numbers and dates as Oracle does")
+        << u"SELECT Upper(CODIGO), lower(NOME) FROM T WHERE Upper(\"Código\") LIKE :p"_s
+        << QStringList{u"SELECT ORA_UPPER(CODIGO), ORA_LOWER(NOME) FROM T WHERE ORA_UPPER(\"Código\") LIKE $1"_s}
+        << u"P"_s;
     QTest::newRow("delete without FROM")
         << u"delete orvek.orvek_session where name like '*BDE*%'"_s
         << QStringList{u"delete FROM ORVEK.ORVEK_SESSION where name like '*BDE*%' ESCAPE ''"_s} << QString();

@@ -206,7 +206,8 @@ private Q_SLOTS:
         QTest::newRow("text as a number") << u"PESO"_s << Value(u"7.5"_s) << Value(7.5) << int(FieldType::Float);
         QTest::newRow("date and time with milliseconds")
             << u"DATA"_s << Value(moment) << Value(moment) << int(FieldType::DateTime);
-        QTest::newRow("the null date is Null") << u"DATA"_s << Value(DateTime::null()) << Value() << int(FieldType::DateTime);
+        QTest::newRow("the null date: before every other day")
+            << u"DATA"_s << Value(DateTime::null()) << Value(DateTime::null()) << int(FieldType::DateTime);
         QTest::newRow("a date before 1900") << u"DATA"_s << Value(DateTime::fromDate(1899, 12, 1))
                                             << Value(DateTime::fromDate(1899, 12, 1)) << int(FieldType::DateTime);
         QTest::newRow("accented text") << u"OBS"_s << Value(u"Câmara d'água \"ç\""_s)
@@ -257,6 +258,32 @@ private Q_SLOTS:
                  Value(1.0));
         QCOMPARE(scalar(*c, u"select DATA + 1.5 from ITEM"_s), Value(DateTime::fromDateTime(2024, 3, 7, 2, 30, 0)));
         QCOMPARE(scalar(*c, u"select SQ_ITEM.NEXTVAL from dual"_s), Value(1.0));
+    }
+
+    // Where Oracle reads a number or a date as text (Upper, Lower, LIKE), an
+    // empty date box's date, and ROWID, which finds its row again.
+    void oracleConversionsRowidAndTheNullDate()
+    {
+        c->execute(u"insert into ITEM (ID, NOME, PESO, DATA) values (1230, 'Alcatra', 2.5, :D)"_s,
+                   lookup({{u"D"_s, Value(DateTime::fromDateTime(2024, 3, 5, 14, 30, 0))}}));
+        QCOMPARE(scalar(*c, u"select Upper(ID) || Lower(PESO) || Upper(NOME) from ITEM"_s), Value(u"12302.5ALCATRA"_s));
+        QCOMPARE(scalar(*c, u"select count(*) from ITEM where ID like :p and PESO not like '%9%' and DATA like '05/03/%'"_s,
+                        {{u"P"_s, Value(u"%23%"_s)}}),
+                 Value(1.0));
+        QCOMPARE(scalar(*c, u"select count(*) from ITEM where ID like '%9%' or DATA not like '05/03/%'"_s), Value(0.0));
+
+        auto cursor = c->openCursor(u"select I.ROWID, NOME from ITEM I"_s, lookup({}));
+        QCOMPARE(cursor->columns().at(0).name, u"ROWID"_s);
+        std::vector<Value> row;
+        QVERIFY(cursor->next(row));
+        QCOMPARE(scalar(*c, u"select NOME from ITEM where ROWID = :r"_s, {{u"R"_s, row.at(0)}}), Value(u"Alcatra"_s));
+
+        // From an empty start date: every day up to the end; to an empty end date: none.
+        const QString range = u"select count(*) from ITEM where DATA between TRUNC(:INI) and (TRUNC(:FIM)+0.99999)"_s;
+        const Value day(DateTime::fromDate(2024, 3, 5));
+        const Value empty(DateTime::null());
+        QCOMPARE(scalar(*c, range, {{u"INI"_s, empty}, {u"FIM"_s, day}}), Value(1.0));
+        QCOMPARE(scalar(*c, range, {{u"INI"_s, day}, {u"FIM"_s, empty}}), Value(0.0));
     }
 
     void errorsCarryTheServerTextAndSqlState_data()

@@ -1,8 +1,8 @@
 #pragma once
-// A throwaway plant database for one test: a SQLite file in a temporary
-// folder, registered as "Data_Base" in the DEFAULT session (where the module's
-// temporary queries look for it), with the ORVEK objects the utility routines
-// read:
+// A throwaway database for one test, on the engine the test program runs on
+// (test::onPostgres()), registered as "Data_Base" in the DEFAULT session
+// (where the module's temporary queries look for it) for the user
+// ORVEK$ADMIN, with the ORVEK objects the utility routines read:
 //   schemas ORVEK, ORVEK_FIS, ORVEK_MAT, ORVEK_VEN and package ORVEK.PKG_ORVEK
 //   ORVEK_FIS.EMPRESA        1 "Comércio Ação Ltda" with a BMP logo,
 //                            2 "frigorífico sul" without a logo,
@@ -10,10 +10,12 @@
 //   ORVEK_VEN.PRODUTO        '10' Picanha (OBS null), '12' Alcatra, "O'Brien"
 //   ORVEK_MAT.TIPO_MOVIMENTACAO  1 Produção 'E', 2 Consumo 'S'
 //   ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE, last value 41
-// The server side is played by functions registered on every connection:
-// ORVEK.PKG_ORVEK.Get_Empresa returns `company`, SYSDATE returns `serverClock`.
-// Every statement a query of the default session sends lands in `sent`.
-// Only one instance may live at a time.
+// The server side is played by the database itself: ORVEK.PKG_ORVEK.Get_Empresa
+// answers the row of its table TEST_COMPANY (setCompany), SYSDATE the test's
+// server clock (setServerClock, see ServerClock.h). The database is a copy
+// of a template the test program makes on first use: a file, or a database
+// on the PostgreSQL test server. Every statement a query of the default session
+// sends lands in `sent`. Only one instance may live at a time.
 
 #include "data/Database.h"
 #include "data/DateTime.h"
@@ -21,15 +23,18 @@
 #include "data/Errors.h"
 #include "data/Session.h"
 #include "data/sqlite/SqliteConnection.h"
+#include "support/PgTestDatabase.h"
+#include "support/ServerClock.h"
+#include "support/SqliteRowFunction.h"
+#include "support/TestEngine.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cstddef>
 #include <memory>
-#include <sqlite3.h>
 
 namespace test {
 
@@ -37,18 +42,19 @@ class OrvekDatabase {
 public:
     OrvekDatabase()
     {
-        auto& inits = data::sqlite::driverSettings().initializers;
-        initializerIndex_ = inits.size();
-        inits.push_back([this](sqlite3* db, const data::ConnectParams&) { registerServerFunctions(db); });
-
+        QString target;
+        if (onPostgres()) {
+            server_ = std::make_unique<PgTestDatabase>(postgresTemplate());
+            target = server_->conninfo();
+        } else {
+            target = dir.filePath(QStringLiteral("plant.db"));
+            if (!QFile::copy(sqliteTemplate(), target))
+                throw data::DatabaseError(QStringLiteral("could not copy the test database"));
+        }
         db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->setParams({QStringLiteral("SERVER NAME=") + dir.filePath(QStringLiteral("plant.db")),
-                       QStringLiteral("USER NAME=orvek$admin")});
-        createObjects();
-        // The schemas and packages are read when a connection opens.
-        db->close();
+        db->setDriverName(engineName());
+        db->setParams({QStringLiteral("SERVER NAME=") + target, QStringLiteral("USER NAME=orvek$admin")});
         db->open();
-
         data::Session::defaultSession().statementObserver = [this](const QString& sql) { sent << sql; };
     }
 
@@ -56,17 +62,23 @@ public:
     {
         data::Session::defaultSession().statementObserver = nullptr;
         db.reset();
-        auto& inits = data::sqlite::driverSettings().initializers;
-        inits.erase(inits.begin() + std::ptrdiff_t(initializerIndex_));
     }
 
     OrvekDatabase(const OrvekDatabase&) = delete;
     OrvekDatabase& operator=(const OrvekDatabase&) = delete;
 
-    // Runs a statement on the database's connection, outside any query.
-    void exec(const QString& sql, const data::Value& param = data::Value())
+    // What ORVEK.PKG_ORVEK.Get_Empresa answers from now on.
+    void setCompany(const data::Value& company) { exec(QStringLiteral("update TEST_COMPANY set CODE = :c"), company); }
+    void setServerClock(data::DateTime now) { ServerClock::set(db->connection(), now); }
+
+    // Drops a table of the plant (SCHEMA.TABLE), as its owner.
+    void dropTable(const QString& table)
     {
-        db->connection().execute(sql, [param](const QString&) { return param; });
+        if (server_)
+            data::postgres::PostgresConnection(data::ConnectParams{server_->conninfo(), {}, {}})
+                .executeScript(QStringLiteral("DROP TABLE ") + table);
+        else
+            exec(QStringLiteral("drop table ") + QString(table).replace(QLatin1Char('.'), QStringLiteral("__")));
     }
 
     // The logo stored for company 1: a 3 x 2 bitmap with distinct pixels.
@@ -79,6 +91,11 @@ public:
         return image;
     }
 
+    QTemporaryDir dir;
+    std::unique_ptr<data::Database> db;
+    QStringList sent;
+
+private:
     static QByteArray encoded(const QImage& image, const char* format)
     {
         QByteArray bytes;
@@ -88,69 +105,109 @@ public:
         return bytes;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<data::Database> db;
-    QStringList sent;
-    data::Value company = data::Value(1);   // what Get_Empresa answers
-    double serverClock = data::DateTime::fromDateTime(2024, 3, 5, 14, 30, 0).days();   // what SYSDATE answers
-
-private:
-    void createObjects()
+    // Runs a statement on the database's connection, outside any query.
+    void exec(const QString& sql, const data::Value& param = data::Value())
     {
-        exec(QStringLiteral("create table ORA_DICTIONARY(NAME TEXT, KIND TEXT)"));
-        exec(QStringLiteral("insert into ORA_DICTIONARY values ('ORVEK', 'SCHEMA'), ('ORVEK_FIS', 'SCHEMA'), "
-                            "('ORVEK_MAT', 'SCHEMA'), ('ORVEK_VEN', 'SCHEMA'), ('ORVEK.PKG_ORVEK', 'PACKAGE')"));
-
-        exec(QStringLiteral("create table ORVEK_FIS__EMPRESA(CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(100), "
-                            "LOGOTIPO BLOB)"));
-        exec(QStringLiteral("insert into ORVEK_FIS__EMPRESA values (1, 'Comércio Ação Ltda', :LOGO)"),
-             encoded(logo(), "BMP"));
-        exec(QStringLiteral("insert into ORVEK_FIS__EMPRESA values (2, 'frigorífico sul', null)"));
-        exec(QStringLiteral("insert into ORVEK_FIS__EMPRESA values (3, 'Matadouro Norte', :LOGO)"),
-             encoded(logo(), "PNG"));
-
-        exec(QStringLiteral("create table ORVEK_VEN__PRODUTO(CODIGO_PRODUTO VARCHAR2(20), DESCRICAO VARCHAR2(60), "
-                            "PRECO NUMBER, OBS VARCHAR2(100), FOTO BLOB)"));
-        exec(QStringLiteral("insert into ORVEK_VEN__PRODUTO values ('10', 'Picanha', 10.5, null, null), "
-                            "('12', 'Alcatra', 20, 'resfriada', null), ('O''Brien', 'Cupim', 7, null, null)"));
-
-        exec(QStringLiteral("create table ORVEK_MAT__TIPO_MOVIMENTACAO(CODIGO NUMBER, DESCRICAO VARCHAR2(40), "
-                            "OPERACAO VARCHAR2(1))"));
-        exec(QStringLiteral("insert into ORVEK_MAT__TIPO_MOVIMENTACAO values (1, 'Produção', 'E'), "
-                            "(2, 'Consumo', 'S')"));
-
-        exec(QStringLiteral("create table ORA_SEQUENCES(NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
-                            "INCREMENT_BY INTEGER NOT NULL DEFAULT 1)"));
-        exec(QStringLiteral("insert into ORA_SEQUENCES values ('ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE', 41, 1)"));
+        db->connection().execute(sql, [param](const QString&) { return param; });
     }
 
-    void registerServerFunctions(sqlite3* handle)
+    // The rows every engine's database holds, written through c.
+    static void insertRows(data::Connection& c)
     {
-        const int flags = SQLITE_UTF8;
-        if (sqlite3_create_function_v2(handle, "ORVEK__PKG_ORVEK__GET_EMPRESA", 0, flags, this, &getEmpresa, nullptr,
-                                       nullptr, nullptr)
-                != SQLITE_OK
-            || sqlite3_create_function_v2(handle, "ORA_SYSDATE", 0, flags, this, &sysdate, nullptr, nullptr, nullptr)
-                   != SQLITE_OK)
-            throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+        const auto run = [&c](const QString& sql, const data::Value& param = data::Value()) {
+            c.execute(sql, [param](const QString&) { return param; });
+        };
+        run(QStringLiteral("insert into ORVEK_FIS.EMPRESA values (1, 'Comércio Ação Ltda', :LOGO)"),
+            data::Value(encoded(logo(), "BMP")));
+        run(QStringLiteral("insert into ORVEK_FIS.EMPRESA values (2, 'frigorífico sul', null)"));
+        run(QStringLiteral("insert into ORVEK_FIS.EMPRESA values (3, 'Matadouro Norte', :LOGO)"),
+            data::Value(encoded(logo(), "PNG")));
+        run(QStringLiteral("insert into ORVEK_VEN.PRODUTO values ('10', 'Picanha', 10.5, null, null)"));
+        run(QStringLiteral("insert into ORVEK_VEN.PRODUTO values ('12', 'Alcatra', 20, 'resfriada', null)"));
+        run(QStringLiteral("insert into ORVEK_VEN.PRODUTO values ('O''Brien', 'Cupim', 7, null, null)"));
+        run(QStringLiteral("insert into ORVEK_MAT.TIPO_MOVIMENTACAO values (1, 'Produção', 'E')"));
+        run(QStringLiteral("insert into ORVEK_MAT.TIPO_MOVIMENTACAO values (2, 'Consumo', 'S')"));
+        run(QStringLiteral("insert into TEST_COMPANY (CODE) values (1)"));
     }
 
-    static void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**)
+    // The file of this test program's template, made on first use.
+    // Get_Empresa is played on every connection of this program to a file
+    // that holds TEST_COMPANY.
+    static QString sqliteTemplate()
     {
-        const data::Value& v = static_cast<OrvekDatabase*>(sqlite3_user_data(ctx))->company;
-        switch (v.type()) {
-        case data::Value::Type::Integer: sqlite3_result_int64(ctx, v.integer()); break;
-        case data::Value::Type::Float: sqlite3_result_double(ctx, v.floating()); break;
-        default: sqlite3_result_null(ctx); break;
+        static QTemporaryDir templates;
+        const QString path = templates.filePath(QStringLiteral("orvek.db"));
+        if (QFile::exists(path))
+            return path;
+        data::sqlite::driverSettings().initializers.push_back([](sqlite3* handle, const data::ConnectParams&) {
+            if (hasSqliteTable(handle, "TEST_COMPANY"))
+                registerRowFunction(handle, "ORVEK__PKG_ORVEK__GET_EMPRESA", "SELECT CODE FROM TEST_COMPANY");
+        });
+        {
+            auto c = data::openConnection(QStringLiteral("sqlite"), {path, {}, {}});
+            for (const char* sql :
+                 {"create table ORA_DICTIONARY(NAME TEXT, KIND TEXT)",
+                  "insert into ORA_DICTIONARY values ('ORVEK', 'SCHEMA'), ('ORVEK_FIS', 'SCHEMA'), "
+                  "('ORVEK_MAT', 'SCHEMA'), ('ORVEK_VEN', 'SCHEMA'), ('ORVEK.PKG_ORVEK', 'PACKAGE')",
+                  "create table ORA_SEQUENCES(NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
+                  "INCREMENT_BY INTEGER NOT NULL DEFAULT 1)",
+                  "insert into ORA_SEQUENCES values ('ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE', 41, 1)",
+                  "create table ORVEK_FIS__EMPRESA(CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(100), LOGOTIPO BLOB)",
+                  "create table ORVEK_VEN__PRODUTO(CODIGO_PRODUTO VARCHAR2(20), DESCRICAO VARCHAR2(60), PRECO NUMBER, "
+                  "OBS VARCHAR2(100), FOTO BLOB)",
+                  "create table ORVEK_MAT__TIPO_MOVIMENTACAO(CODIGO NUMBER, DESCRICAO VARCHAR2(40), "
+                  "OPERACAO VARCHAR2(1))",
+                  // No type: the answer keeps the kind of number it was given.
+                  "create table TEST_COMPANY(CODE)"})
+                c->execute(QString::fromUtf8(sql), [](const QString&) { return data::Value(); });
         }
+        // The schemas and packages are read when a connection opens.
+        insertRows(*data::openConnection(QStringLiteral("sqlite"), {path, {}, {}}));
+        ServerClock::install(path);
+        return path;
     }
 
-    static void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
+    // The database of this test program's template on the server, made on
+    // first use; the plant's users read it through the role ORVEK_USER.
+    static QString postgresTemplate()
     {
-        sqlite3_result_double(ctx, static_cast<OrvekDatabase*>(sqlite3_user_data(ctx))->serverClock);
+        static std::unique_ptr<PgTestDatabase> t;
+        if (t)
+            return t->name();
+        t = std::make_unique<PgTestDatabase>();
+        data::postgres::PostgresConnection owner({t->conninfo(), {}, {}});
+        owner.executeScript(QStringLiteral(R"sql(
+DO $$
+BEGIN
+    CREATE ROLE orvek_user NOLOGIN;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+END $$;
+CREATE SCHEMA orvek;
+CREATE SCHEMA orvek_fis;
+CREATE SCHEMA orvek_mat;
+CREATE SCHEMA orvek_ven;
+CREATE TABLE orvek_fis.empresa (codigo_empresa NUMERIC, razao_social VARCHAR(100), logotipo BYTEA);
+CREATE TABLE orvek_ven.produto (codigo_produto VARCHAR(20), descricao VARCHAR(60), preco NUMERIC, obs VARCHAR(100),
+                                foto BYTEA);
+CREATE TABLE orvek_mat.tipo_movimentacao (codigo NUMERIC, descricao VARCHAR(40), operacao VARCHAR(1));
+CREATE SEQUENCE orvek_mat.sq_conta_corrente_estoque;
+SELECT setval('orvek_mat.sq_conta_corrente_estoque', 41);
+CREATE TABLE public.test_company (code NUMERIC);
+CREATE FUNCTION orvek.pkg_orvek__get_empresa() RETURNS NUMERIC LANGUAGE sql STABLE
+    AS $f$ SELECT code FROM public.test_company $f$;
+GRANT USAGE ON SCHEMA orvek, orvek_fis, orvek_mat, orvek_ven TO orvek_user;
+GRANT SELECT ON ALL TABLES IN SCHEMA orvek_fis, orvek_mat, orvek_ven TO orvek_user;
+GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA orvek_mat TO orvek_user;
+GRANT SELECT, UPDATE ON public.test_company TO orvek_user;
+)sql"));
+        owner.refreshDialect();
+        insertRows(owner);
+        ServerClock::install(t->conninfo());
+        PgTestDatabase::ensureLoginRole(QStringLiteral("orvek$admin"));
+        return t->name();
     }
 
-    size_t initializerIndex_ = 0;
+    std::unique_ptr<PgTestDatabase> server_;   // set on PostgreSQL
 };
 
 }  // namespace test

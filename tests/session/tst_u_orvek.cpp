@@ -1,4 +1,4 @@
-// The utility routines of U_ORVEK against a real plant database file: the
+// The utility routines of U_ORVEK against a real database: the
 // statements they send (exactly, and only when they should), what they make
 // of rows, nulls and missing rows, and which failures they swallow, replace
 // or let through.
@@ -82,12 +82,11 @@ private Q_SLOTS:
     void logotipoEmpresaNone_data()
     {
         QTest::addColumn<Setup>("setup");
-        QTest::newRow("no row for the company") << Setup([](auto& db) { db.company = Value(99); });
-        QTest::newRow("null logo") << Setup([](auto& db) { db.company = Value(2); });
-        QTest::newRow("logo that is no bitmap") << Setup([](auto& db) { db.company = Value(3); });
-        QTest::newRow("no company in the session") << Setup([](auto& db) { db.company = Value(); });
-        QTest::newRow("statement fails")
-            << Setup([](auto& db) { db.exec(QStringLiteral("drop table ORVEK_FIS__EMPRESA")); });
+        QTest::newRow("no row for the company") << Setup([](auto& db) { db.setCompany(Value(99)); });
+        QTest::newRow("null logo") << Setup([](auto& db) { db.setCompany(Value(2)); });
+        QTest::newRow("logo that is no bitmap") << Setup([](auto& db) { db.setCompany(Value(3)); });
+        QTest::newRow("no company in the session") << Setup([](auto& db) { db.setCompany(Value()); });
+        QTest::newRow("statement fails") << Setup([](auto& db) { db.dropTable(QStringLiteral("ORVEK_FIS.EMPRESA")); });
         QTest::newRow("no database") << Setup([](auto& db) { db.db.reset(); });
     }
 
@@ -126,21 +125,21 @@ private Q_SLOTS:
     {
         QFETCH(Value, answer);
         QFETCH(qint64, expected);
-        fx->company = answer;
+        fx->setCompany(answer);
         QCOMPARE(EmpresaAtual(), Value(expected));
         QCOMPARE(fx->sent, QStringList{"select ORVEK.PKG_ORVEK.Get_Empresa EMPRESA from dual"});
     }
 
     void empresaAtualOutside32BitsIsAConversionError()
     {
-        fx->company = Value(qint64(2147483648));
+        fx->setCompany(Value(qint64(2147483648)));
         QVERIFY_THROWS_EXCEPTION(data::ConversionError, EmpresaAtual());
     }
 
     void dataHoraServidorIsTheServersClock()
     {
         const data::DateTime server = data::DateTime::fromDateTime(2019, 12, 31, 23, 59, 58);
-        fx->serverClock = server.days();
+        fx->setServerClock(server);
         QCOMPARE(DataHoraServidor(), server);
         QCOMPARE(fx->sent, QStringList{"SELECT SYSDATE \"Data\" FROM DUAL"});
     }
@@ -164,8 +163,16 @@ private Q_SLOTS:
         QFETCH(QString, condition);
         QFETCH(QStringList, lines);
         // A key that would change the statement if it were written into it.
+        // It is no number: SQLite finds no row, PostgreSQL refuses it as
+        // Oracle does (an invalid number).
         const Value key("1 or 1=1");
-        QCOMPARE(BuscaValor("ORVEK_MAT.TIPO_MOVIMENTACAO", "DESCRICAO", "CODIGO", condition, key), Value());
+        const auto buscaValor = [&] {
+            return BuscaValor("ORVEK_MAT.TIPO_MOVIMENTACAO", "DESCRICAO", "CODIGO", condition, key);
+        };
+        if (test::onPostgres())
+            QVERIFY_THROWS_EXCEPTION(data::DatabaseError, buscaValor());
+        else
+            QCOMPARE(buscaValor(), Value());
         QCOMPARE(fx->sent.size(), 1);
         QCOMPARE(fx->sent[0].split('\n'), lines);
     }
@@ -241,7 +248,7 @@ private Q_SLOTS:
         QTest::newRow("name the statement cannot hold") << none << "SQ_LOTE?" << "Sequence SQ_LOTE? não existe!";
         QTest::newRow("blank name") << none << "  " << "Sequence  não existe!";
         QTest::newRow("sequence table missing")
-            << Setup([](auto& db) { db.exec(QStringLiteral("drop table ORA_SEQUENCES")); })
+            << Setup([](auto& db) { db.dropTable(QStringLiteral("ORA_SEQUENCES")); })
             << "ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE" << "Sequence ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE não existe!";
         QTest::newRow("no database") << Setup([](auto& db) { db.db.reset(); }) << " ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE"
                                      << "Sequence ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE não existe!";
@@ -252,6 +259,8 @@ private Q_SLOTS:
         QFETCH(Setup, setup);
         QFETCH(QString, name);
         QFETCH(QString, message);
+        if (test::onPostgres() && QTest::currentDataTag() == QByteArrayView("sequence table missing"))
+            QSKIP("PostgreSQL keeps its sequences itself, not in a table of the database");
         setup(*fx);
         try {
             ProximoSequencial(name);
@@ -286,7 +295,7 @@ private Q_SLOTS:
             BuscaValor("ORVEK_VEN.PRODUTO", "NAO_EXISTE", "CODIGO_PRODUTO", "", "10");
             QFAIL("no error");
         } catch (const data::DatabaseError& e) {
-            QVERIFY2(e.message().contains("NAO_EXISTE"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("NAO_EXISTE", Qt::CaseInsensitive), qPrintable(e.message()));
         }
     }
 

@@ -21,10 +21,8 @@
 #include "data/Errors.h"
 #include "data/postgres/PgConnection.h"
 #include "data/sqlite/SqliteConnection.h"
+#include "support/SqliteRowFunction.h"
 #include "support/TestEngine.h"
-
-#include <memory>
-#include <sqlite3.h>
 
 namespace test {
 
@@ -90,50 +88,12 @@ private:
     {
         static const bool installed = [] {
             data::sqlite::driverSettings().initializers.push_back([](sqlite3* db, const data::ConnectParams&) {
-                if (hasClockTable(db)
-                    && sqlite3_create_function_v2(db, "ORA_SYSDATE", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, &sysdate, nullptr,
-                                                  nullptr, nullptr)
-                           != SQLITE_OK)
-                    throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+                if (hasSqliteTable(db, "TEST_SERVER_CLOCK"))
+                    registerRowFunction(db, "ORA_SYSDATE", "SELECT SERVER_TIME FROM TEST_SERVER_CLOCK");
             });
             return true;
         }();
         (void)installed;
-    }
-
-    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
-
-    static Statement prepare(sqlite3* db, const char* sql)
-    {
-        sqlite3_stmt* raw = nullptr;
-        const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-        Statement stmt(raw, sqlite3_finalize);
-        if (rc != SQLITE_OK)
-            throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-        return stmt;
-    }
-
-    static bool hasClockTable(sqlite3* db)
-    {
-        const Statement stmt = prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                                           "AND upper(name) = 'TEST_SERVER_CLOCK'");
-        return sqlite3_step(stmt.get()) == SQLITE_ROW;
-    }
-
-    static void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
-    {
-        sqlite3* db = sqlite3_context_db_handle(ctx);
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT SERVER_TIME FROM TEST_SERVER_CLOCK", -1, &raw, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(raw);
-            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-            return;
-        }
-        const Statement stmt(raw, sqlite3_finalize);
-        if (sqlite3_step(raw) == SQLITE_ROW)
-            sqlite3_result_value(ctx, sqlite3_column_value(raw, 0));
-        else
-            sqlite3_result_error(ctx, "the test's server clock has no row", -1);
     }
 };
 

@@ -57,7 +57,8 @@ QString PostgresRules::functionName(const QString& upperName) const
 {
     static const QHash<QString, QString> names = {
         {u"NVL"_s, u"COALESCE"_s},       {u"TRUNC"_s, u"ORA_TRUNC"_s},   {u"TO_DATE"_s, u"ORA_TO_DATE"_s},
-        {u"RPAD"_s, u"ORA_RPAD"_s},      {u"SUBSTR"_s, u"ORA_SUBSTR"_s},
+        {u"RPAD"_s, u"ORA_RPAD"_s},      {u"SUBSTR"_s, u"ORA_SUBSTR"_s}, {u"UPPER"_s, u"ORA_UPPER"_s},
+        {u"LOWER"_s, u"ORA_LOWER"_s},
     };
     return names.value(upperName);
 }
@@ -91,6 +92,11 @@ QString PostgresRules::nullAsEmpty(const QString& operand) const
 QString PostgresRules::asNumber(const QString& expression) const
 {
     return u"CAST("_s + expression + u" AS NUMERIC)"_s;
+}
+
+QString PostgresRules::rowid(const QString& qualifier) const
+{
+    return u"CAST("_s + (qualifier.isEmpty() ? QString() : qualifier + u'.') + u"ctid AS VARCHAR(18))"_s;
 }
 
 QString PostgresRules::setRole(const QString& role, const QString& passwordSql) const

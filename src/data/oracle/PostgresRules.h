@@ -7,7 +7,8 @@
 // are the server's own (nextval). A double-quoted name written entirely in
 // capitals is an Oracle name that the server keeps in small letters
 // ("DATA_SALDO" -> "data_saldo"); any other quoted name stays as spelled.
-// Inline views get the alias PostgreSQL 15 requires. The ORA_* functions and
+// Inline views get the alias PostgreSQL 15 requires. ROWID is the row's
+// physical address (ctid) as text. The ORA_* functions and
 // the date arithmetic come from data/postgres/OracleFunctions.h.
 
 #include "StatementRewriter.h"
@@ -33,6 +34,7 @@ public:
     bool needsInlineViewAlias() const override { return true; }
     // PostgreSQL's LIKE takes the backslash as its escape character unless told otherwise.
     QString likeWithoutEscape() const override { return QStringLiteral(" ESCAPE ''"); }
+    QString rowid(const QString& qualifier) const override;
 };
 
 }  // namespace data::oracle

@@ -191,6 +191,7 @@ private:
     void likeEscapes(Units& units) const;
     int parameter(const QString& name);
     bool needsAlias(Nodes nodes, size_t i, const Units& units) const;
+    bool isSelectItem(Nodes nodes, size_t end, const Units& units) const;
 
     bool isSchema(const Token& t) const { return context_.schemas.contains(t.name()); }
     bool isPackage(const Token& schema, const Token& package) const
@@ -308,6 +309,30 @@ bool Rewriter::needsAlias(Nodes nodes, size_t i, const Units& units) const
     return true;
 }
 
+// Whether the expression that ends before nodes[end], and whose output
+// begins after units, is a whole item of a select list without an alias.
+bool Rewriter::isSelectItem(Nodes nodes, size_t end, const Units& units) const
+{
+    const size_t next = nextSignificant(nodes, end);
+    if (next < nodes.size() && !(nodes[next].isSymbol(u",") || nodes[next].isWord(u"FROM")))
+        return false;
+    auto before = std::find_if(units.rbegin(), units.rend(), [](const Unit& u) { return u.kind != Unit::Kind::Trivia; });
+    if (before == units.rend()
+        || !(before->isSymbol(u",") || before->isWord(u"SELECT") || before->isWord(u"DISTINCT")
+             || before->isWord(u"UNIQUE") || before->isWord(u"ALL")))
+        return false;
+    // The clause the item belongs to: the last clause word at this level.
+    for (auto u = before; u != units.rend(); ++u) {
+        if (u->kind != Unit::Kind::Keyword)
+            continue;
+        if (u->isWord(u"SELECT"))
+            return true;
+        if (!(u->isWord(u"DISTINCT") || u->isWord(u"UNIQUE") || u->isWord(u"ALL")))
+            return false;
+    }
+    return false;
+}
+
 Unit Rewriter::operatorUnit(const Token& t) const
 {
     // Oracle divides integers exactly; SQL engines truncate unless one side is
@@ -379,6 +404,14 @@ size_t Rewriter::name(Nodes nodes, size_t i, Units& units)
             return rules_.quotedIdentifier(*t);
         return t->kind == TokenKind::Identifier && t->text.contains(u'#') ? u'"' + t->name() + u'"' : t->text;
     };
+
+    if (!called && parts.size() <= 2 && parts.back()->isWord(u"ROWID")) {
+        const QString rowid = rules_.rowid(parts.size() == 2 ? plain(parts.front()) : QString());
+        if (!rowid.isEmpty()) {
+            units.push_back({Unit::Kind::Primary, isSelectItem(nodes, end, units) ? rowid + u" AS ROWID"_s : rowid});
+            return end;
+        }
+    }
 
     QString text;
     if (parts.size() >= 2 && isSchema(*parts[0])) {

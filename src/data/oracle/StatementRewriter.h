@@ -47,6 +47,14 @@ public:
     // What follows a LIKE pattern that names no ESCAPE character, so that the
     // engine's LIKE has none, as Oracle's: empty when it has none anyway.
     virtual QString likeWithoutEscape() const { return {}; }
+    // The row's address as text for ROWID or QUALIFIER.ROWID (qualifier as
+    // the engine reads it, empty when none), or an empty text when ROWID
+    // stays as written. A select-list item spelled so is named ROWID.
+    virtual QString rowid(const QString& qualifier) const
+    {
+        Q_UNUSED(qualifier);
+        return {};
+    }
 };
 
 struct RewriteContext {

@@ -82,6 +82,38 @@ CREATE OR REPLACE FUNCTION public.ora_text(n double precision) RETURNS text
 CREATE OR REPLACE FUNCTION public.ora_text(d timestamp) RETURNS text
     LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(d, 'DD/MM/YYYY') $$;
 
+-- Upper and Lower take a number or a date as its text, as Oracle converts.
+CREATE OR REPLACE FUNCTION public.ora_upper(t text) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT upper(t) $$;
+CREATE OR REPLACE FUNCTION public.ora_upper(n numeric) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(n) $$;
+CREATE OR REPLACE FUNCTION public.ora_upper(n double precision) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(n) $$;
+CREATE OR REPLACE FUNCTION public.ora_upper(d timestamp) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT upper(public.ora_text(d)) $$;
+CREATE OR REPLACE FUNCTION public.ora_lower(t text) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT lower(t) $$;
+CREATE OR REPLACE FUNCTION public.ora_lower(n numeric) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(n) $$;
+CREATE OR REPLACE FUNCTION public.ora_lower(n double precision) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(n) $$;
+CREATE OR REPLACE FUNCTION public.ora_lower(d timestamp) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT lower(public.ora_text(d)) $$;
+
+-- LIKE on a number or a date matches its text, as Oracle converts.
+CREATE OR REPLACE FUNCTION public.ora_like(x numeric, p text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(x) LIKE p $$;
+CREATE OR REPLACE FUNCTION public.ora_like(x double precision, p text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(x) LIKE p $$;
+CREATE OR REPLACE FUNCTION public.ora_like(x timestamp, p text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(x) LIKE p $$;
+CREATE OR REPLACE FUNCTION public.ora_not_like(x numeric, p text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(x) NOT LIKE p $$;
+CREATE OR REPLACE FUNCTION public.ora_not_like(x double precision, p text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(x) NOT LIKE p $$;
+CREATE OR REPLACE FUNCTION public.ora_not_like(x timestamp, p text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_text(x) NOT LIKE p $$;
+
 CREATE OR REPLACE FUNCTION public.ora_add_days(d timestamp, n numeric) RETURNS timestamp
     LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT d + make_interval(secs => (n * 86400)::double precision) $$;
 CREATE OR REPLACE FUNCTION public.ora_add_days(n numeric, d timestamp) RETURNS timestamp
@@ -90,7 +122,20 @@ CREATE OR REPLACE FUNCTION public.ora_subtract_days(d timestamp, n numeric) RETU
     LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT public.ora_add_days(d, -n) $$;
 
 DO $$
+DECLARE
+    t TEXT;
 BEGIN
+    FOREACH t IN ARRAY ARRAY['numeric', 'double precision', 'timestamp'] LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '~~' AND oprnamespace = 'public'::regnamespace
+                       AND oprleft = t::regtype AND oprright = 'text'::regtype) THEN
+            EXECUTE format('CREATE OPERATOR public.~~ (LEFTARG = %s, RIGHTARG = text, FUNCTION = public.ora_like)', t);
+        END IF;
+        IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '!~~' AND oprnamespace = 'public'::regnamespace
+                       AND oprleft = t::regtype AND oprright = 'text'::regtype) THEN
+            EXECUTE format('CREATE OPERATOR public.!~~ (LEFTARG = %s, RIGHTARG = text, FUNCTION = public.ora_not_like)',
+                           t);
+        END IF;
+    END LOOP;
     IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprnamespace = 'public'::regnamespace
                    AND oprleft = 'timestamp'::regtype AND oprright = 'numeric'::regtype) THEN
         CREATE OPERATOR public.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = public.ora_add_days);

@@ -14,6 +14,9 @@
 //   ORA_RPAD, ORA_SUBSTR             Oracle's rules: start 0 is 1, negative counts from
 //                                    the end, an empty result is NULL
 //   ORA_TEXT(x)                      x as "||" writes it: 12.50 -> '12.5'
+//   ORA_UPPER(x), ORA_LOWER(x)       a number or date as its text: Upper(12.50) -> '12.5'
+//   number LIKE text, date NOT LIKE text
+//                                    the number's or the date's text: 1230 LIKE '%23%'
 //   timestamp + number, timestamp - number, number + timestamp
 //                                    days and fractions of a day (+ 0.5 = 12 hours)
 //

@@ -58,7 +58,9 @@ PgParam toParam(const Value& v)
     case Value::Type::DateTime: {
         const DateTime d = v.dateTime();
         if (d.isNull()) {
-            p.isNull = true;
+            // The empty date is a day before every other, as on SQLite
+            // (day -700000), not Null: "from an empty date" takes everything.
+            p.data = "-infinity";
             break;
         }
         int year, month, day, hour, minute, second, msec;
@@ -111,6 +113,8 @@ FieldType fieldTypeOf(unsigned typeOid, int typeModifier, int& size)
 
 DateTime parseTimestamp(const QString& text)
 {
+    if (text == u"-infinity")
+        return DateTime::null();
     static const QRegularExpression form(
         uR"(^(\d{4,})-(\d\d)-(\d\d)(?:[ T](\d\d):(\d\d):(\d\d)(?:\.(\d+))?)?(?:[+-]\d\d(?::?\d\d){0,2})?$)"_s);
     const QRegularExpressionMatch m = form.match(text.trimmed());

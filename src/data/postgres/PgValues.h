@@ -36,7 +36,8 @@ FieldType fieldTypeOf(unsigned typeOid, int typeModifier, int& size);
 // for text the type does not allow.
 Value fromText(const char* text, int length, bool null, FieldType type);
 
-// "2024-03-05", "2024-03-05 18:00:00.5", "2024-03-05 18:00:00+00".
+// "2024-03-05", "2024-03-05 18:00:00.5", "2024-03-05 18:00:00+00";
+// "-infinity" is the null date, which a parameter sends so.
 DateTime parseTimestamp(const QString& text);
 
 }  // namespace data::postgres
