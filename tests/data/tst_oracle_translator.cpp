@@ -517,7 +517,7 @@ void TestOracleTranslator::translatesForPostgresql_data()
         << QString();
     QTest::newRow("Upper and Lower take numbers and dates as Oracle does")
         << u"SELECT Upper(CODIGO), lower(NOME) FROM T WHERE Upper(\"Código\") LIKE :p"_s
-        << QStringList{u"SELECT ORA_UPPER(CODIGO), ORA_LOWER(NOME) FROM T WHERE ORA_UPPER(\"Código\") LIKE $1"_s}
+        << QStringList{u"SELECT ORA_UPPER(CODIGO), ORA_LOWER(NOME) FROM T WHERE ORA_UPPER(\"Código\") LIKE $1 ESCAPE ''"_s}
         << u"P"_s;
     QTest::newRow("delete without FROM")
         << u"delete orvek.orvek_session where name like '*BDE*%'"_s
@@ -531,7 +531,7 @@ void TestOracleTranslator::translatesForPostgresql_data()
         << u"SELECT 1 FROM T WHERE A LIKE 'a\\b' AND B NOT LIKE :p || '%' -- fim\n"
            "OR (C LIKE UPPER(:q)) OR CASE WHEN D LIKE 'x%' THEN 1 END = 1 ORDER BY 1"_s
         << QStringList{u"SELECT 1 FROM T WHERE A LIKE 'a\\b' ESCAPE '' AND B NOT LIKE COALESCE(ORA_TEXT($1),'') "
-                       u"|| '%' ESCAPE '' -- fim\nOR (C LIKE UPPER($2) ESCAPE '') OR CASE WHEN D LIKE 'x%' ESCAPE '' "
+                       u"|| '%' ESCAPE '' -- fim\nOR (C LIKE ORA_UPPER($2) ESCAPE '') OR CASE WHEN D LIKE 'x%' ESCAPE '' "
                        u"THEN 1 END = 1 ORDER BY 1"_s}
         << u"P,Q"_s;
     QTest::newRow("LIKE with its own escape character")
