@@ -9,6 +9,7 @@
 #include "data/DateTime.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "data/TransactionGuard.h"
 #include "data/UpdateSql.h"
 
 #include <QCoreApplication>

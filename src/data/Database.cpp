@@ -180,21 +180,4 @@ void Database::detachQuery(Query* q)
     std::erase(queries_, q);
 }
 
-TransactionGuard::TransactionGuard(Database& db) : db_(db)
-{
-    db_.startTransaction();
-}
-
-TransactionGuard::~TransactionGuard()
-{
-    if (!done_)
-        db_.rollback();
-}
-
-void TransactionGuard::commit()
-{
-    db_.commit();
-    done_ = true;
-}
-
 }  // namespace data

@@ -84,19 +84,4 @@ private:
     std::vector<Query*> queries_;
 };
 
-// Runs rollback in its destructor unless commit() was called. Never throws
-// from the destructor.
-class TransactionGuard {
-public:
-    explicit TransactionGuard(Database& db);
-    ~TransactionGuard();
-    TransactionGuard(const TransactionGuard&) = delete;
-    TransactionGuard& operator=(const TransactionGuard&) = delete;
-    void commit();
-
-private:
-    Database& db_;
-    bool done_ = false;
-};
-
 }  // namespace data

@@ -63,6 +63,14 @@ public:
     virtual void rollback() = 0;   // never throws
     virtual bool inTransaction() const = 0;
 
+    // Savepoints inside the open transaction, named by the engine itself
+    // (never from input). undoToSavepoint undoes the work done since the
+    // most recent savepoint of that name and drops it; it never throws.
+    // releaseSavepoint drops it and keeps the work.
+    virtual void setSavepoint(const char* name) = 0;
+    virtual void releaseSavepoint(const char* name) = 0;
+    virtual void undoToSavepoint(const char* name) noexcept = 0;
+
 protected:
     Connection() = default;
 };

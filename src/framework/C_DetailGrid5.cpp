@@ -3,6 +3,7 @@
 #include "Permissions.h"
 #include "TitleOrdering.h"
 #include "data/Database.h"
+#include "data/TransactionGuard.h"
 #include "session/U_ORVEK.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
@@ -233,17 +234,14 @@ void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Reto
     if (Retorno != mrYes)
         return;
     MainTable = &MTable;
-    data::Database& db = MainTable->database();
-    if (!db.inTransaction())
-        db.startTransaction();
+    data::TransactionGuard tx(MainTable->database(), data::TransactionGuard::Mode::Join);
     try {
         MainTable->deleteRecord();
         MainTable->applyUpdates();
         OnCommit(true);
-        if (db.inTransaction())
-            db.commit();
+        tx.commit();
     } catch (...) {
-        db.rollback();
+        tx.rollback();
         Cancela();
         throw;
     }
@@ -263,17 +261,14 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
-    data::Database& db = MainTable->database();
-    if (!db.inTransaction())
-        db.startTransaction();
+    data::TransactionGuard tx(MainTable->database(), data::TransactionGuard::Mode::Join);
     try {
         MainTable->post();
         MainTable->applyUpdates();
         OnCommit(false);
-        if (db.inTransaction())
-            db.commit();
+        tx.commit();
     } catch (...) {
-        db.rollback();
+        tx.rollback();
         Altera();
         throw;
     }

@@ -10,11 +10,13 @@
 //   ConsultaRegistro(q)    show it without New and Save
 //   ExcluiRegistro(q, ...) delete it, after asking
 //
-// Saving (Grava): start a transaction unless one is active, post, apply the
-// cached updates, call OnCommit(false), commit; on failure roll back, put the
-// record back into edit state (with the user's values) and let the error go
-// on to the caller (the screen stays open). Deleting works alike and brings
-// the row back on failure. Closing with unsaved changes asks
+// Saving (Grava): start a transaction, post, apply the cached updates, call
+// OnCommit(false), commit; on failure roll back, put the record back into
+// edit state (with the user's values) and let the error go on to the caller
+// (the screen stays open). Deleting works alike and brings the row back on
+// failure. When the caller has a transaction open, the save or delete joins
+// it (data::TransactionGuard::Mode::Join): a failure undoes only its own
+// work, and the caller's transaction stays open for the caller to end. Closing with unsaved changes asks
 // "Dados alterados. Deseja gravar o registro?" (Yes / No / Cancel): what the
 // focused box holds counts as a change, but no exit handler runs unless the
 // answer is Yes (then as before a save), so an editor holding a code its

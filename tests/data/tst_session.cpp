@@ -3,12 +3,15 @@
 // interface's cases use SQLite files.
 
 #include "data/Query.h"
+#include "data/TransactionGuard.h"
 #include "data/dbengine.h"
 #include "support/EngineFixture.h"
 
 #include <QTest>
 
 using namespace data;
+
+Q_DECLARE_METATYPE(data::TransactionGuard::Mode)
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -155,25 +158,99 @@ private Q_SLOTS:
         }
     }
 
-    void transactionGuardRollsBack()
+    // Without an open transaction both modes own one: kept by commit(),
+    // undone otherwise. Only Start refuses an open one.
+    void transactionGuardOwnsItsTransaction_data()
     {
+        QTest::addColumn<TransactionGuard::Mode>("mode");
+        QTest::newRow("start") << TransactionGuard::Mode::Start;
+        QTest::newRow("join, none open") << TransactionGuard::Mode::Join;
+    }
+
+    void transactionGuardOwnsItsTransaction()
+    {
+        QFETCH(TransactionGuard::Mode, mode);
         test::EngineFixture fx;
         fx.exec("create table T (A NUMERIC)");
         {
-            TransactionGuard tx(*fx.db);
+            TransactionGuard tx(*fx.db, mode);
+            QVERIFY(!tx.joined());
             fx.exec("insert into T values (1)");
         }
         QVERIFY(!fx.db->inTransaction());
         QCOMPARE(fx.scalar("select count(*) from T").toInteger(), 0);
         {
-            TransactionGuard tx(*fx.db);
+            TransactionGuard tx(*fx.db, mode);
             fx.exec("insert into T values (1)");
             tx.commit();
+            QVERIFY(!fx.db->inTransaction());
+        }
+        QCOMPARE(fx.scalar("select count(*) from T").toInteger(), 1);
+        {
+            TransactionGuard tx(*fx.db, mode);
+            fx.exec("insert into T values (2)");
+            tx.rollback();
+            QVERIFY(!fx.db->inTransaction());
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, tx.commit());
         }
         QCOMPARE(fx.scalar("select count(*) from T").toInteger(), 1);
         fx.db->startTransaction();
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, fx.db->startTransaction());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TransactionGuard(*fx.db, TransactionGuard::Mode::Start));
+        QVERIFY(fx.db->inTransaction());
         fx.db->rollback();
+    }
+
+    // A joined guard undoes only its own work, also after a statement the
+    // server refused (which aborts a whole transaction on PostgreSQL unless
+    // taken back to a savepoint), keeps it on commit() and never ends the
+    // transaction it joined; its owner does, with everything in it.
+    void joinedGuardLeavesTheTransactionToItsOwner()
+    {
+        test::EngineFixture fx;
+        fx.exec("create table T (A NUMERIC primary key)");
+        const auto rows = [&fx] {
+            QStringList out;
+            auto c = fx.db->connection().openCursor("select A from T order by A", [](const QString&) { return Value(); });
+            std::vector<Value> row;
+            while (c->next(row))
+                out << row.at(0).toText();
+            return out.join(',');
+        };
+        fx.db->startTransaction();
+        fx.exec("insert into T values (1)");
+        {
+            TransactionGuard tx(*fx.db, TransactionGuard::Mode::Join);
+            QVERIFY(tx.joined());
+            fx.exec("insert into T values (2)");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, fx.exec("insert into T values (1)"));
+        }
+        QVERIFY(fx.db->inTransaction());
+        QCOMPARE(rows(), QString("1"));
+        {
+            TransactionGuard outer(*fx.db, TransactionGuard::Mode::Join);
+            fx.exec("insert into T values (3)");
+            {
+                TransactionGuard inner(*fx.db, TransactionGuard::Mode::Join);
+                fx.exec("insert into T values (4)");
+            }
+            fx.exec("insert into T values (5)");
+            outer.commit();
+        }
+        QVERIFY(fx.db->inTransaction());
+        QCOMPARE(rows(), QString("1,3,5"));
+        fx.exec("insert into T values (6)");
+        fx.db->rollback();
+        QCOMPARE(rows(), QString());
+
+        fx.db->startTransaction();
+        fx.exec("insert into T values (7)");
+        {
+            TransactionGuard tx(*fx.db, TransactionGuard::Mode::Join);
+            fx.exec("insert into T values (8)");
+            tx.commit();
+        }
+        fx.db->commit();
+        QCOMPARE(rows(), QString("7,8"));
     }
 
     void closeDataSetsClosesOpenQueries()

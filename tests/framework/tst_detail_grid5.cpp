@@ -243,6 +243,65 @@ private Q_SLOTS:
         QCOMPARE(s.MainTable.state(), data::DataSetState::Browse);
     }
 
+    // A save that fails after the row was written (here its commit hook,
+    // having written a row of its own) undoes exactly the save's work: with
+    // a transaction of the host's open, what the host wrote in it stays and
+    // the transaction stays the host's to end; the corrected save then lands
+    // once, and is committed only with the host's transaction.
+    void failedSaveUndoesOnlyItsOwnWork_data()
+    {
+        QTest::addColumn<QString>("host");   // "" no transaction; "commit", "rollback": how the host ends it
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("no transaction open") << "" << initialRows + QStringList{"10:PICANHA:5"};
+        QTest::newRow("the host's, committed") << "commit" << initialRows + QStringList{"10:PICANHA:5", "50:HOST:1"};
+        QTest::newRow("the host's, rolled back") << "rollback" << initialRows;
+    }
+
+    void failedSaveUndoesOnlyItsOwnWork()
+    {
+        QFETCH(QString, host);
+        QFETCH(QStringList, rows);
+
+        TF_Itens& s = openScreen();
+        TF_ItemDetalhe& e = s.editor();
+        data::Database& db = plant->database();
+        if (!host.isEmpty()) {
+            db.startTransaction();
+            plant->host->exec("insert into ITEM (CODIGO, NOME, PESO) values (50, 'HOST', 1)");
+        }
+        const QStringList before = plant->itemRows();
+        int saves = 0;
+        e.OnCommit = [&](bool) {
+            if (++saves > 1)
+                return;
+            plant->host->exec("insert into ITEM (CODIGO, NOME, PESO) values (99, 'HOOK', 1)");
+            throw data::Error(QStringLiteral("Gravação recusada."));
+        };
+        const bool open = whileOpen(
+            e, [&] { s.B_Novo->click(); },
+            [&] {
+                fillNew(e, "10", "PICANHA", "5");
+                e.B_Grava->click();
+                QCOMPARE(plant->errors, QStringList{"Gravação recusada."});
+                QVERIFY(e.isVisible());
+                QCOMPARE(s.MainTable.state(), data::DataSetState::Edit);
+                QCOMPARE(plant->itemRows(), before);
+                QCOMPARE(db.inTransaction(), !host.isEmpty());
+                e.B_Grava->click();
+                QVERIFY(!e.isVisible());
+            });
+        QVERIFY(!open);
+        QCOMPARE(saves, 2);
+        QCOMPARE(plant->errors.size(), 1);
+        QVERIFY(!s.MainTable.updatesPending());
+        QCOMPARE(db.inTransaction(), !host.isEmpty());
+        if (host == "commit")
+            db.commit();
+        else if (host == "rollback")
+            db.rollback();
+        QCOMPARE(plant->itemRows(), rows);
+    }
+
     // Deleting asks (unless told the answer), runs in a transaction, and on
     // any failure rolls back and brings the row back.
     void deleteRecord_data()

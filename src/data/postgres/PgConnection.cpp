@@ -261,6 +261,26 @@ void PostgresConnection::rollback()
         PQclear(PQexec(conn_.get(), "ROLLBACK"));
 }
 
+void PostgresConnection::setSavepoint(const char* name)
+{
+    run((QByteArray("SAVEPOINT ") + name).constData(), QString());
+}
+
+void PostgresConnection::releaseSavepoint(const char* name)
+{
+    run((QByteArray("RELEASE SAVEPOINT ") + name).constData(), QString());
+}
+
+void PostgresConnection::undoToSavepoint(const char* name) noexcept
+{
+    // Also takes a transaction that a failed statement left aborted back to
+    // the savepoint, where it can go on.
+    if (!inTransaction())
+        return;
+    const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
+    PQclear(PQexec(conn_.get(), sql.constData()));
+}
+
 bool PostgresConnection::inTransaction() const
 {
     // PQTRANS_UNKNOWN for a lost connection: the server has no transaction of ours.

@@ -57,6 +57,9 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    void setSavepoint(const char* name) override;
+    void releaseSavepoint(const char* name) override;
+    void undoToSavepoint(const char* name) noexcept override;
 
     // Runs SQL text exactly as written (PostgreSQL's dialect, one or more
     // statements, no parameters): for installing database objects.

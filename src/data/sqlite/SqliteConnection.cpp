@@ -234,4 +234,24 @@ bool SqliteConnection::inTransaction() const
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
+void SqliteConnection::setSavepoint(const char* name)
+{
+    run(QStringLiteral("SAVEPOINT ") + QLatin1String(name), QString());
+}
+
+void SqliteConnection::releaseSavepoint(const char* name)
+{
+    run(QStringLiteral("RELEASE SAVEPOINT ") + QLatin1String(name), QString());
+}
+
+void SqliteConnection::undoToSavepoint(const char* name) noexcept
+{
+    // Fails only when the whole transaction is gone already (SQLite rolls
+    // it all back after a full disk or an I/O error): nothing is left to undo.
+    if (!inTransaction())
+        return;
+    const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
+    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+}
+
 }  // namespace data::sqlite

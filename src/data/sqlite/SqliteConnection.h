@@ -60,6 +60,9 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    void setSavepoint(const char* name) override;
+    void releaseSavepoint(const char* name) override;
+    void undoToSavepoint(const char* name) noexcept override;
 
     sqlite3* handle() const { return db_; }
     void setTranslator(Translator translator);
