@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -75,8 +76,32 @@ protected:
     Connection() = default;
 };
 
-// Opens a connection on the named driver ("sqlite", "postgres"); throws DatabaseError.
+// Opens a connection on the named driver ("sqlite", "postgres"; the name is
+// looked up without regard to case); throws DatabaseError for a name no driver
+// registered and for what the driver refuses.
 std::unique_ptr<Connection> openConnection(const QString& driverName, const ConnectParams& params);
+
+// Drivers register themselves, so that the engine's core knows none of them:
+// each driver defines one static DriverRegistration beside its connection
+// class, naming the driver names it serves and how to open a connection.
+//
+//   static const DriverRegistration registration({"sqlite"}, [](const ConnectParams& p) {
+//       return std::make_unique<SqliteConnection>(p);
+//   });
+//
+// Registrations happen while the engine's library is loaded, before anybody
+// can open a connection. A name registered twice is a programming error.
+using ConnectionFactory = std::function<std::unique_ptr<Connection>(const ConnectParams&)>;
+
+class DriverRegistration {
+public:
+    DriverRegistration(std::initializer_list<const char*> names, ConnectionFactory factory);
+    DriverRegistration(const DriverRegistration&) = delete;
+    DriverRegistration& operator=(const DriverRegistration&) = delete;
+};
+
+// The names of the registered drivers, in small letters and sorted.
+QStringList registeredDrivers();
 
 // For the drivers, before a text is bound: refuses (DatabaseError) a text
 // holding the character U+0000, which neither engine would receive whole

@@ -4,7 +4,7 @@
 #include "data/Query.h"
 #include "data/SqlText.h"
 #include "data/UpdateSql.h"
-#include "framework/TitleOrdering.h"
+#include "TitleOrdering.h"
 
 #include <QRegularExpression>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "C_DetailGrid5.h"
 
 #include "Permissions.h"
-#include "TitleOrdering.h"
+#include "filter_report/TitleOrdering.h"
 #include "data/Database.h"
 #include "data/TransactionGuard.h"
 #include "session/U_ORVEK.h"

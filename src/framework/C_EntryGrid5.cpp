@@ -1,6 +1,6 @@
 #include "C_EntryGrid5.h"
 
-#include "TitleOrdering.h"
+#include "filter_report/TitleOrdering.h"
 #include "filter_report/C_FiltroGlobal2.h"
 #include "filter_report/CriteriosSql.h"
 #include "filter_report/U_Listagem5.h"

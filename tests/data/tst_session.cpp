@@ -3,6 +3,7 @@
 // interface's cases use SQLite files.
 
 #include "data/Query.h"
+#include "data/Driver.h"
 #include "data/TransactionGuard.h"
 #include "data/dbengine.h"
 #include "support/EngineFixture.h"
@@ -123,6 +124,17 @@ private Q_SLOTS:
         QCOMPARE(QString(dbengine_last_error(h)), QString());
         dbengine_close(h);
         dbengine_close(nullptr);
+    }
+
+    void driversRegisterThemselves()
+    {
+        QCOMPARE(registeredDrivers(), QStringList({"postgres", "postgresql", "sqlite"}));
+        if (test::onPostgres())
+            return;
+        // Driver names are looked up without regard to case.
+        QTemporaryDir dir;
+        const auto connection = openConnection("SQLite", {dir.filePath("c.db"), "u", {}});
+        QCOMPARE(connection->driverName().toLower(), QString("sqlite"));
     }
 
     void secretsNeverReachErrorTexts()

@@ -11,7 +11,7 @@
 #include "filter_report/C_FiltroGlobal2.h"
 #include "filter_report/CriteriosSql.h"
 #include "framework/C_EntryGrid5.h"
-#include "framework/TitleOrdering.h"
+#include "filter_report/TitleOrdering.h"
 #include "plantdb/PlantFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"

@@ -8,7 +8,7 @@
 #include "FilterLedger.h"
 #include "filter_report/C_FiltroGlobal2.h"
 #include "framework/TestScreens.h"
-#include "framework/TitleOrdering.h"
+#include "filter_report/TitleOrdering.h"
 #include "support/ModalHelper.h"
 #include "ui/DBComboBox.h"
 #include "ui/DBCtrlGrid.h"

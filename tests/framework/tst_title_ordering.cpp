@@ -4,7 +4,7 @@
 // the table view, including a reopen that fails.
 
 #include "TestScreens.h"
-#include "framework/TitleOrdering.h"
+#include "filter_report/TitleOrdering.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -288,4 +288,11 @@ bool PostgresConnection::inTransaction() const
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
+namespace {
+const DriverRegistration registration({"postgres", "postgresql"},
+                                      [](const ConnectParams& params) -> std::unique_ptr<Connection> {
+                                          return std::make_unique<PostgresConnection>(params);
+                                      });
+}  // namespace
+
 }  // namespace data::postgres

@@ -254,4 +254,11 @@ void SqliteConnection::undoToSavepoint(const char* name) noexcept
     sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+namespace {
+const DriverRegistration registration({"sqlite"},
+                                      [](const ConnectParams& params) -> std::unique_ptr<Connection> {
+                                          return std::make_unique<SqliteConnection>(params);
+                                      });
+}  // namespace
+
 }  // namespace data::sqlite
