@@ -9,6 +9,7 @@
 
 #include "U_LancamentoEstoque.h"
 #include "U_LancamentoEstoqueDetalhe.h"
+#include "LancamentoEstoqueSql.h"
 #include "Valores.h"
 #include "data/Errors.h"
 #include "session/U_ORVEK.h"
@@ -22,36 +23,9 @@ using lancamento::comoCodigo;
 
 void TF_LancamentoEstoque::setUpUpdateStatements()
 {
-    UPD_MainTable.setSql(data::UpdateKind::Insert,
-                         {QStringLiteral("insert /*PRG #8257*/ into ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"),
-                          QStringLiteral("(SEQUENCIAL_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, CODIGO_OBJETO_CUSTO,"),
-                          QStringLiteral(" DATA_SALDO, VALOR_UNITARIO, VALOR_TOTAL, ESPECIE, DOCUMENTO, OPERACAO,"),
-                          QStringLiteral(" CODIGO_TIPO_MOVIMENTACAO, QUANTIDADE_DIGITADA, CODIGO_UNIDADE_DIGITADA, QUANTIDADE,"),
-                          QStringLiteral(" QUANTIDADE2, HISTORICO, USUARIO, DATA_DIGITACAO)"),
-                          QStringLiteral("values"),
-                          QStringLiteral("(:SEQUENCIAL_MATERIAL, :CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :CODIGO_OBJETO_CUSTO,"),
-                          QStringLiteral(" TRUNC(:DATA_SALDO), :VALOR_UNITARIO, :VALOR_TOTAL, :ESPECIE, :DOCUMENTO, :OPERACAO,"),
-                          QStringLiteral(" :CODIGO_TIPO_MOVIMENTACAO, :QUANTIDADE_DIGITADA, :CODIGO_UNIDADE_DIGITADA, :QUANTIDADE,"),
-                          QStringLiteral(" :QUANTIDADE2, :HISTORICO, :USUARIO, :DATA_DIGITACAO)")});
-    UPD_MainTable.setSql(data::UpdateKind::Modify, {QStringLiteral("UPDATE /*PRG #8257*/ ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"),
-                                                    QStringLiteral("SET"),
-                                                    QStringLiteral("CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,"),
-                                                    QStringLiteral("CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,"),
-                                                    QStringLiteral("VALOR_UNITARIO = :VALOR_UNITARIO,"),
-                                                    QStringLiteral("VALOR_TOTAL = :VALOR_TOTAL,"),
-                                                    QStringLiteral("ESPECIE = :ESPECIE,"),
-                                                    QStringLiteral("DOCUMENTO = :DOCUMENTO,"),
-                                                    QStringLiteral("OPERACAO = :OPERACAO,"),
-                                                    QStringLiteral("CODIGO_TIPO_MOVIMENTACAO = :CODIGO_TIPO_MOVIMENTACAO,"),
-                                                    QStringLiteral("QUANTIDADE_DIGITADA = :QUANTIDADE_DIGITADA,"),
-                                                    QStringLiteral("CODIGO_UNIDADE_DIGITADA = :CODIGO_UNIDADE_DIGITADA,"),
-                                                    QStringLiteral("QUANTIDADE = :QUANTIDADE,"),
-                                                    QStringLiteral("QUANTIDADE2 = :QUANTIDADE2,"),
-                                                    QStringLiteral("HISTORICO = :HISTORICO"),
-                                                    QStringLiteral("WHERE SEQUENCIAL_MATERIAL = :OLD_SEQUENCIAL_MATERIAL")});
-    UPD_MainTable.setSql(data::UpdateKind::Delete,
-                         {QStringLiteral("DELETE FROM  /*PRG #8257*/ ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"),
-                          QStringLiteral("WHERE SEQUENCIAL_MATERIAL = :OLD_SEQUENCIAL_MATERIAL")});
+    UPD_MainTable.setSql(data::UpdateKind::Insert, lancamento::sql::insertEntry());
+    UPD_MainTable.setSql(data::UpdateKind::Modify, lancamento::sql::modifyEntry());
+    UPD_MainTable.setSql(data::UpdateKind::Delete, lancamento::sql::deleteEntry());
 }
 
 void TF_LancamentoEstoque::MainTableAfterInsert(data::Query& dataSet)

@@ -1,6 +1,7 @@
 #include "U_LancamentoEstoque.h"
 
 #include "U_LancamentoEstoqueDetalhe.h"
+#include "LancamentoEstoqueSql.h"
 #include "Valores.h"
 #include "data/Errors.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -262,51 +263,7 @@ void TF_LancamentoEstoque::buildLegend()
 
 void TF_LancamentoEstoque::setUpStatements()
 {
-    MainTable.setSql(QStringList{
-        QStringLiteral("SELECT *"),
-        QStringLiteral("FROM( SELECT /*PRG #8257*/"),
-        QStringLiteral("C.SEQUENCIAL_MATERIAL,"),
-        QStringLiteral("C.SEQUENCIAL_ANULAMENTO,"),
-        QStringLiteral("C.CODIGO_ALMOXARIFADO,"),
-        QStringLiteral("C.CODIGO_MATERIAL,"),
-        QStringLiteral("C.CODIGO_OBJETO_CUSTO,"),
-        QStringLiteral("C.DATA_SALDO,"),
-        QStringLiteral("C.VALOR_UNITARIO,"),
-        QStringLiteral("C.VALOR_TOTAL,"),
-        QStringLiteral("C.ESPECIE,"),
-        QStringLiteral("C.DOCUMENTO,"),
-        QStringLiteral("C.OPERACAO,"),
-        QStringLiteral("C.CODIGO_TIPO_MOVIMENTACAO,"),
-        QStringLiteral("C.DATA_DIGITACAO,"),
-        QStringLiteral("C.HISTORICO,"),
-        QStringLiteral("C.USUARIO,"),
-        QStringLiteral("C.CODIGO_UNIDADE_DIGITADA,"),
-        QStringLiteral("C.QUANTIDADE,"),
-        QStringLiteral("C.QUANTIDADE2,"),
-        QStringLiteral("C.QUANTIDADE_DIGITADA,"),
-        QStringLiteral("C.DESCRICAO_ALMOXARIFADO DESCRICAO_ALMOXARIFADO,"),
-        QStringLiteral("P.CODIGO_PRODUTO,"),
-        QStringLiteral("P.DESCRICAO DESCRICAO_PRODUTO,"),
-        QStringLiteral("C.DESCRICAO_OBJETO_CUSTO ,"),
-        QStringLiteral("C.DESCRICAO_TIPO_MOVIMENTACAO,"),
-        QStringLiteral("(P.CODIGO_PRODUTO ||' - '||P.DESCRICAO) PRODUTO,"),
-        QStringLiteral("(C.CODIGO_ALMOXARIFADO ||' - '||C.DESCRICAO_ALMOXARIFADO) ALMOXARIFADO,"),
-        QStringLiteral("(C.CODIGO_OBJETO_CUSTO ||' - '||C.DESCRICAO_OBJETO_CUSTO) OBJETO_CUSTO,"),
-        QStringLiteral("(C.CODIGO_TIPO_MOVIMENTACAO||' - '||C.DESCRICAO_TIPO_MOVIMENTACAO) TIPO_MOVIMENTACAO"),
-        QStringLiteral("FROM ORVEK_VEN.PRODUTO P,"),
-        QStringLiteral("ORVEK_MAT.V_CONTA_CORRENTE_ESTOQUE C"),
-        QStringLiteral("WHERE C.CODIGO_MATERIAL          = P.CODIGO_MATERIAL"),
-        QStringLiteral("AND C.ESPECIE                  = 'MAN'"),
-        QStringLiteral("AND C.OPERACAO                 = 'E'"),
-        QStringLiteral("AND C.DATA_SALDO               BETWEEN TRUNC(:P_DATA_INI) AND (TRUNC(:P_DATA_FIM)+0.99999)"),
-        QStringLiteral("AND C.CODIGO_ALMOXARIFADO      = "
-                       "DECODE(:P_CODIGO_ALMOXARIFADO,0,C.CODIGO_ALMOXARIFADO,:P_CODIGO_ALMOXARIFADO)"),
-        QStringLiteral("AND P.CODIGO_PRODUTO           = DECODE(:P_CODIGO_PRODUTO,'0',P.CODIGO_PRODUTO,:P_CODIGO_PRODUTO)"),
-        QStringLiteral("AND NOT EXISTS (SELECT 1 FROM ORVEK_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_MATERIAL = "
-                       "C.SEQUENCIAL_MATERIAL)"),
-        QStringLiteral("ORDER BY C.DATA_SALDO DESC"),
-        QStringLiteral(")"),
-    });
+    MainTable.setSql(lancamento::sql::mainTable());
     MainTable.afterScroll = [this](data::Query& q) { MainTableAfterScroll(q); };
     MainTable.afterInsert = [this](data::Query& q) { MainTableAfterInsert(q); };
     MainTable.beforePost = [this](data::Query& q) { MainTableBeforePost(q); };
@@ -314,15 +271,7 @@ void TF_LancamentoEstoque::setUpStatements()
 
     Q_Saldo.setDatabaseName(QStringLiteral("Data_base"));
     Q_Saldo.setCachedUpdates(true);
-    Q_Saldo.setSql(QStringList{
-        QStringLiteral("select /*PRG #8257*/"),
-        QStringLiteral("ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO2(P.CODIGO_MATERIAL, :P_CODIGO_ALMOXARIFADO, SYSDATE) "
-                       "SALDO_ATUAL_UN,"),
-        QStringLiteral("ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(P.CODIGO_MATERIAL, :P_CODIGO_ALMOXARIFADO, SYSDATE) "
-                       "SALDO_ATUAL_KG"),
-        QStringLiteral("from ORVEK_VEN.PRODUTO P"),
-        QStringLiteral("where P.CODIGO_PRODUTO = :P_CODIGO_PRODUTO"),
-    });
+    Q_Saldo.setSql(lancamento::sql::balance());
     DS_Saldo.setDataSet(&Q_Saldo);
 }
 

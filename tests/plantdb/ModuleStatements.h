@@ -1,123 +1,25 @@
 #pragma once
-// The module's statements on the plant database, line by line as the screens
-// hold them, for the plantdb tests.
+// The module's statements on the plant database, for the plantdb tests.
+
+#include "framework/Permissions.h"
+#include "stock_entry/LancamentoEstoqueSql.h"
 
 #include <QStringList>
 
 namespace test::statements {
 
-// The stock entry list (browse screen's MainTable).
-inline QStringList mainTable()
-{
-    return {
-        "SELECT *",
-        "FROM( SELECT /*PRG #8257*/",
-        "C.SEQUENCIAL_MATERIAL,",
-        "C.SEQUENCIAL_ANULAMENTO,",
-        "C.CODIGO_ALMOXARIFADO,",
-        "C.CODIGO_MATERIAL,",
-        "C.CODIGO_OBJETO_CUSTO,",
-        "C.DATA_SALDO,",
-        "C.VALOR_UNITARIO,",
-        "C.VALOR_TOTAL,",
-        "C.ESPECIE,",
-        "C.DOCUMENTO,",
-        "C.OPERACAO,",
-        "C.CODIGO_TIPO_MOVIMENTACAO,",
-        "C.DATA_DIGITACAO,",
-        "C.HISTORICO,",
-        "C.USUARIO,",
-        "C.CODIGO_UNIDADE_DIGITADA,",
-        "C.QUANTIDADE,",
-        "C.QUANTIDADE2,",
-        "C.QUANTIDADE_DIGITADA,",
-        "C.DESCRICAO_ALMOXARIFADO DESCRICAO_ALMOXARIFADO,",
-        "P.CODIGO_PRODUTO,",
-        "P.DESCRICAO DESCRICAO_PRODUTO,",
-        "C.DESCRICAO_OBJETO_CUSTO ,",
-        "C.DESCRICAO_TIPO_MOVIMENTACAO,",
-        "(P.CODIGO_PRODUTO ||' - '||P.DESCRICAO) PRODUTO,",
-        "(C.CODIGO_ALMOXARIFADO ||' - '||C.DESCRICAO_ALMOXARIFADO) ALMOXARIFADO,",
-        "(C.CODIGO_OBJETO_CUSTO ||' - '||C.DESCRICAO_OBJETO_CUSTO) OBJETO_CUSTO,",
-        "(C.CODIGO_TIPO_MOVIMENTACAO||' - '||C.DESCRICAO_TIPO_MOVIMENTACAO) TIPO_MOVIMENTACAO",
-        "FROM ORVEK_VEN.PRODUTO P,",
-        "ORVEK_MAT.V_CONTA_CORRENTE_ESTOQUE C",
-        "WHERE C.CODIGO_MATERIAL          = P.CODIGO_MATERIAL",
-        "AND C.ESPECIE                  = 'MAN'",
-        "AND C.OPERACAO                 = 'E'",
-        "AND C.DATA_SALDO               BETWEEN TRUNC(:P_DATA_INI) AND (TRUNC(:P_DATA_FIM)+0.99999)",
-        "AND C.CODIGO_ALMOXARIFADO      = DECODE(:P_CODIGO_ALMOXARIFADO,0,C.CODIGO_ALMOXARIFADO,:P_CODIGO_ALMOXARIFADO)",
-        "AND P.CODIGO_PRODUTO           = DECODE(:P_CODIGO_PRODUTO,'0',P.CODIGO_PRODUTO,:P_CODIGO_PRODUTO)",
-        "AND NOT EXISTS (SELECT 1 FROM ORVEK_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_MATERIAL = C.SEQUENCIAL_MATERIAL)",
-        "ORDER BY C.DATA_SALDO DESC",
-        ")",
-    };
-}
+// The stock entry screen's statements and the bases' permission flags are
+// the module's own texts, so that a change to one of them runs here on both
+// engines at once.
+using lancamento::sql::balance;
+using lancamento::sql::deleteEntry;
+using lancamento::sql::insertEntry;
+using lancamento::sql::mainTable;
+using lancamento::sql::modifyEntry;
 
-// The balance box (Q_Saldo).
-inline QStringList balance()
-{
-    return {
-        "select /*PRG #8257*/",
-        "ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO2(P.CODIGO_MATERIAL, :P_CODIGO_ALMOXARIFADO, SYSDATE) SALDO_ATUAL_UN,",
-        "ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(P.CODIGO_MATERIAL, :P_CODIGO_ALMOXARIFADO, SYSDATE) SALDO_ATUAL_KG",
-        "from ORVEK_VEN.PRODUTO P",
-        "where P.CODIGO_PRODUTO = :P_CODIGO_PRODUTO",
-    };
-}
-
-// The update object's insert statement.
-inline QStringList insertEntry()
-{
-    return {
-        "insert /*PRG #8257*/ into ORVEK_MAT.CONTA_CORRENTE_ESTOQUE",
-        "(SEQUENCIAL_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, CODIGO_OBJETO_CUSTO, DATA_SALDO,",
-        "VALOR_UNITARIO, VALOR_TOTAL, ESPECIE, DOCUMENTO, OPERACAO, CODIGO_TIPO_MOVIMENTACAO,",
-        "QUANTIDADE_DIGITADA, CODIGO_UNIDADE_DIGITADA, QUANTIDADE, QUANTIDADE2, HISTORICO, USUARIO, DATA_DIGITACAO)",
-        "values",
-        "(:SEQUENCIAL_MATERIAL, :CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :CODIGO_OBJETO_CUSTO, TRUNC(:DATA_SALDO),",
-        ":VALOR_UNITARIO, :VALOR_TOTAL, :ESPECIE, :DOCUMENTO, :OPERACAO, :CODIGO_TIPO_MOVIMENTACAO,",
-        ":QUANTIDADE_DIGITADA, :CODIGO_UNIDADE_DIGITADA, :QUANTIDADE, :QUANTIDADE2, :HISTORICO, :USUARIO, :DATA_DIGITACAO)",
-    };
-}
-
-// The update object's modify statement.
-inline QStringList modifyEntry()
-{
-    return {
-        "UPDATE /*PRG #8257*/ ORVEK_MAT.CONTA_CORRENTE_ESTOQUE",
-        "SET",
-        "CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,",
-        "CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,",
-        "VALOR_UNITARIO = :VALOR_UNITARIO,",
-        "VALOR_TOTAL = :VALOR_TOTAL,",
-        "ESPECIE = :ESPECIE,",
-        "DOCUMENTO = :DOCUMENTO,",
-        "OPERACAO = :OPERACAO,",
-        "CODIGO_TIPO_MOVIMENTACAO = :CODIGO_TIPO_MOVIMENTACAO,",
-        "QUANTIDADE_DIGITADA = :QUANTIDADE_DIGITADA,",
-        "CODIGO_UNIDADE_DIGITADA = :CODIGO_UNIDADE_DIGITADA,",
-        "QUANTIDADE = :QUANTIDADE,",
-        "QUANTIDADE2 = :QUANTIDADE2,",
-        "HISTORICO = :HISTORICO",
-        "WHERE SEQUENCIAL_MATERIAL = :OLD_SEQUENCIAL_MATERIAL",
-    };
-}
-
-// The update object's delete statement.
-inline QStringList deleteEntry()
-{
-    return {
-        "DELETE FROM  /*PRG #8257*/ ORVEK_MAT.CONTA_CORRENTE_ESTOQUE",
-        "WHERE SEQUENCIAL_MATERIAL = :OLD_SEQUENCIAL_MATERIAL",
-    };
-}
-
-// The permission flags read by the browse and editor bases.
 inline QString permissions()
 {
-    return "SELECT NVL(orvek.pkg_orvek.get_NO_INSERT,0) NO_INSERT, NVL(orvek.pkg_orvek.get_NO_UPDATE,0) NO_UPDATE, "
-           "NVL(orvek.pkg_orvek.get_NO_DELETE,0) NO_DELETE from DUAL";
+    return permissionsStatement();
 }
 
 // The error dialog's translation of a technical message.
