@@ -261,6 +261,10 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
+    // Questions wait for the user outside any transaction, so a save left
+    // waiting holds nothing of the database.
+    if (OnBeforeSave)
+        OnBeforeSave();
     data::TransactionGuard tx(MainTable->database(), data::TransactionGuard::Mode::Join);
     try {
         MainTable->post();

@@ -10,7 +10,9 @@
 //   ConsultaRegistro(q)    show it without New and Save
 //   ExcluiRegistro(q, ...) delete it, after asking
 //
-// Saving (Grava): start a transaction, post, apply the cached updates, call
+// Saving (Grava): run OnBeforeSave (a descendant's last questions to the
+// user, asked before any transaction is open; it ends the save silently
+// with data::Abort), start a transaction, post, apply the cached updates, call
 // OnCommit(false), commit; on failure roll back, put the record back into
 // edit state (with the user's values) and let the error go on to the caller
 // (the screen stays open). Deleting works alike and brings the row back on
@@ -122,6 +124,7 @@ public:
     bool SaveObjectsNow = false;
     data::Query* MainTable = nullptr;
     QPointer<QWidget> FirstTabField;
+    std::function<void()> OnBeforeSave;
     std::function<void(bool isDelete)> OnCommit;
     std::function<void()> OnCancel;
     std::function<void(bool isDelete)> OnCommitted;

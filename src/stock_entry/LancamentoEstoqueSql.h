@@ -1,7 +1,7 @@
 #pragma once
 // The statements of the stock entry screen, line by line as the screen holds
-// them: the list, the balance box and the update object's insert, modify and
-// delete. Widget-free, so that the plant database's tests run these very
+// them: the list, the balance box, the update object's insert, modify and
+// delete, and the usual weight per unit read before a save. Widget-free, so that the plant database's tests run these very
 // texts on each engine.
 
 #include <QStringList>
@@ -122,6 +122,25 @@ inline QStringList deleteEntry()
     return {
         QStringLiteral("DELETE FROM  /*PRG #8257*/ ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"),
         QStringLiteral("WHERE SEQUENCIAL_MATERIAL = :OLD_SEQUENCIAL_MATERIAL"),
+    };
+}
+
+// The weight and the quantity of a material's live ledger entries of the
+// last 90 days keyed in one unit, but for the entry being saved; read before
+// a save to compare the entry's weight per unit with the usual one. The
+// ledger's index on material, unit and date answers it alone.
+inline QStringList averageWeight()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8257*/ SUM(QUANTIDADE) PESO, SUM(QUANTIDADE2) UNIDADES"),
+        QStringLiteral("FROM ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"),
+        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"),
+        QStringLiteral("AND CODIGO_UNIDADE_DIGITADA = :CODIGO_UNIDADE_DIGITADA"),
+        QStringLiteral("AND DATA_SALDO >= TRUNC(SYSDATE) - 90"),
+        QStringLiteral("AND SEQUENCIAL_ANULAMENTO IS NULL"),
+        QStringLiteral("AND SEQUENCIAL_MATERIAL <> :SEQUENCIAL_MATERIAL"),
+        QStringLiteral("AND QUANTIDADE > 0"),
+        QStringLiteral("AND QUANTIDADE2 > 0"),
     };
 }
 

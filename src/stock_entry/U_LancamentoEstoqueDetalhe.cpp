@@ -75,6 +75,14 @@ TF_LancamentoEstoqueDetalhe::TF_LancamentoEstoqueDetalhe(data::DataSource& sourc
                                              QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"),
                                              QStringLiteral("AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"),
                                              QStringLiteral("AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO")});
+
+    OnBeforeSave = [this] {
+        if (pesoMedio_.confirma(row()))
+            return;
+        if (DBEdit6->isEnabled() && DBEdit6->isVisible())
+            DBEdit6->setFocus(Qt::OtherFocusReason);
+        throw data::Abort();
+    };
 }
 
 TF_LancamentoEstoqueDetalhe::~TF_LancamentoEstoqueDetalhe() = default;

@@ -15,6 +15,10 @@
 // warehouse, movement type and unit. The cost object is open only while the
 // movement type requires one (ConfiguraObjetoCusto).
 //
+// Before a save, a weight per unit far from the product's usual one is put
+// to the clerk as a question (PesoMedio.h); No goes back to the weight box
+// and saves nothing.
+//
 // F3 in a code box clicks its lookup button when that button is enabled and
 // shown. Lookups run on the module-wide lookup dialog; a dialog closed
 // without a choice changes nothing.
@@ -23,6 +27,7 @@
 
 #include "data/DataSource.h"
 #include "data/Query.h"
+#include "PesoMedio.h"
 #include "framework/C_DetailGrid5.h"
 
 class QLabel;
@@ -97,4 +102,6 @@ private:
     void editando() const;
     // Opens the single-pick lookup; Null when nothing was chosen.
     data::Value pesquisa(ui::DBEdit* box, const QStringList& sql);
+
+    lancamento::ConferePesoMedio pesoMedio_;
 };

@@ -11,6 +11,7 @@ namespace test::statements {
 // The stock entry screen's statements and the bases' permission flags are
 // the module's own texts, so that a change to one of them runs here on both
 // engines at once.
+using lancamento::sql::averageWeight;
 using lancamento::sql::balance;
 using lancamento::sql::deleteEntry;
 using lancamento::sql::insertEntry;

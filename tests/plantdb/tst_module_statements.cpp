@@ -53,6 +53,13 @@ Binds listFilter(const QString& warehouse, const QString& product)
             {u"P_CODIGO_PRODUTO"_s, data::Value(product)}};
 }
 
+Binds averageWeightBinds()
+{
+    return {{u"CODIGO_MATERIAL"_s, data::Value(1101.0)},
+            {u"CODIGO_UNIDADE_DIGITADA"_s, data::Value(u"CX"_s)},
+            {u"SEQUENCIAL_MATERIAL"_s, data::Value(0.0)}};
+}
+
 Binds text1(const QString& key)
 {
     return {{u"1"_s, data::Value(key)}};
@@ -292,6 +299,7 @@ private Q_SLOTS:
         QTest::newRow("warehouse lookup, inactive only")
             << multiLookup(kWarehouseLookup, {u"WHERE Upper(\"Almoxarifado\") LIKE :PESQUISA "_s, u" AND ATIVO = 0 "_s})
             << Binds{{u"PESQUISA"_s, data::Value(u"%DESATIVADA%"_s)}} << 1;
+        QTest::newRow("usual weight per unit") << averageWeight() << averageWeightBinds() << 1;
         QTest::newRow("classic lookup ordered by a title click")
             << QStringList{u"select descricao, codigo_produto from orvek_ven.produto where descricao like :WordSearch"_s,
                            u" order by \"DESCRICAO\" ASC /* ORDER ASC */"_s}
@@ -313,6 +321,27 @@ private Q_SLOTS:
             QVERIFY(q->recordCount() > 0);
         else
             QCOMPARE(q->recordCount(), rows);
+    }
+
+    void averageWeightIsOneIndexRange()
+    {
+        // Read before every save of an entry in boxes or pieces: the ledger's
+        // index on material, unit and date answers it, however long the
+        // ledger grows.
+        QStringList plan;
+        if (onPostgres()) {
+            plant->exec({u"SET enable_seqscan = off"_s});
+            const auto q = plant->open(QStringList{u"EXPLAIN"_s} << averageWeight(), averageWeightBinds());
+            for (q->first(); !q->eof(); q->next())
+                plan << q->field(0).asString();
+        } else {
+            const auto q = plant->open(QStringList{u"EXPLAIN QUERY PLAN"_s} << averageWeight(), averageWeightBinds());
+            for (q->first(); !q->eof(); q->next())
+                plan << q->fieldByName(u"DETAIL"_s).asString();
+        }
+        const QString text = plan.join(u'\n');
+        QVERIFY2(text.contains(u"IX_CCE_MATERIAL_UNIDADE_DATA"_s, Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(!text.contains(u"Seq Scan"_s) && !text.contains(u"SCAN ORVEK_MAT__CONTA"_s), qPrintable(text));
     }
 
     void writesReachTheLedger()

@@ -3,7 +3,8 @@
 // after the commit; every refusal with its text and nothing written; a
 // database refusal rolled back with the row kept for correction; changes that
 // never touch the entry's date, material, user or keying time; deleting; and
-// what the user's rights allow.
+// what the user's rights allow; the question before saving a weight per
+// unit far from the product's usual one.
 
 #include "StockEntryPlant.h"
 
@@ -117,6 +118,134 @@ private Q_SLOTS:
         QCOMPARE(s.Q_Saldo.fieldByName("SALDO_ATUAL_KG").asFloat(), 12.5);
         QCOMPARE(s.Q_Saldo.fieldByName("SALDO_ATUAL_UN").asFloat(), 3.0);
         QVERIFY(!s.lblSaldoQuilos->text().isEmpty());
+    }
+
+    // Picanha (material 1101) keyed as 12,5 kg in 3 units of the entry's unit
+    // (4,17 kg per unit), against a history written into the ledger.
+    void averageWeight_data()
+    {
+        QTest::addColumn<QList<test::Entry>>("history");
+        QTest::addColumn<QString>("unidade");
+        QTest::addColumn<int>("answer");   // -1: no question expected
+        QTest::addColumn<QString>("question");
+
+        auto entry = [](int seq, double peso, double quantidade, const QString& unidade = "CX") {
+            Entry e;
+            e.seq = seq;
+            e.material = 1101;
+            e.date = "01/03/2024";
+            e.quantidade = peso;
+            e.quantidade2 = quantidade;
+            e.unidade = unidade;
+            return e;
+        };
+        const QString farBelow = "Peso médio de 4,2 kg por CX; o usual para este produto é 20,0 kg por CX. Confirma?";
+        Entry old = entry(901, 40, 2);
+        old.date = "05/12/2023";   // 91 days before the server's date
+        Entry voided = entry(902, 40, 2);
+        voided.anulado = true;
+        Entry otherMaterial = entry(903, 40, 2);
+        otherMaterial.material = 1102;
+
+        QTest::newRow("no history") << QList<Entry>{} << "CX" << -1 << "";
+        QTest::newRow("usual: 4,0 kg per box") << QList<Entry>{entry(901, 30, 8), entry(902, 10, 2)} << "CX" << -1 << "";
+        QTest::newRow("far below, Yes saves") << QList<Entry>{entry(901, 40, 2)} << "CX" << int(ui::Answer::Yes)
+                                              << farBelow;
+        QTest::newRow("far below, No keeps editing") << QList<Entry>{entry(901, 30, 1), entry(902, 10, 1)} << "cx"
+                                                     << int(ui::Answer::No) << farBelow;
+        QTest::newRow("far above") << QList<Entry>{entry(901, 3, 1)} << "CX" << int(ui::Answer::Yes)
+                                   << "Peso médio de 4,2 kg por CX; o usual para este produto é 3,0 kg por CX. "
+                                      "Confirma?";
+        QTest::newRow("history older than 90 days") << QList<Entry>{old} << "CX" << -1 << "";
+        QTest::newRow("voided history") << QList<Entry>{voided} << "CX" << -1 << "";
+        QTest::newRow("history of another material") << QList<Entry>{otherMaterial} << "CX" << -1 << "";
+        QTest::newRow("history in another unit") << QList<Entry>{entry(901, 40, 2, "PC")} << "CX" << -1 << "";
+        QTest::newRow("kilograms are never compared") << QList<Entry>{entry(901, 40, 2, "KG")} << "KG" << -1 << "";
+    }
+
+    void averageWeight()
+    {
+        QFETCH(QList<test::Entry>, history);
+        QFETCH(QString, unidade);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        for (const Entry& e : history)
+            plant->entry(e);
+        if (answer >= 0)
+            plant->messages->answers.push_back(ui::Answer(answer));
+        TF_LancamentoEstoque& s = plant->openScreen();
+        StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
+        QWidget* focusAfterSave = nullptr;
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+            keyValidEntry(e, unidade);
+            e.B_Grava->click();
+            focusAfterSave = e.focusWidget();
+        });
+        const QStringList questions = [&] {
+            QStringList out;
+            for (const test::ShownMessage& m : plant->messages->shown)
+                if (m.icon == ui::Icon::Question)
+                    out << m.text;
+            return out;
+        }();
+        QCOMPARE(questions, answer >= 0 ? QStringList{question} : QStringList{});
+        QVERIFY(plant->errors.isEmpty());
+        const bool kept = answer == int(ui::Answer::No);
+        QCOMPARE(stillOpen, kept);
+        QCOMPARE(plant->ledger("quantidade").size(), history.size() + (kept ? 0 : 1));
+        if (kept)
+            QCOMPARE(focusAfterSave, s.F_LancamentoEstoqueDetalhe->DBEdit6);
+    }
+
+    void averageWeightIsAskedOncePerFigures()
+    {
+        // Confirmed once, the figures are not asked again when the database
+        // refuses the save and the corrected entry is saved.
+        Entry e;
+        e.seq = 901;
+        e.material = 1101;
+        e.date = "01/03/2024";
+        e.quantidade = 40;
+        e.quantidade2 = 2;
+        e.unidade = "CX";
+        plant->entry(e);
+        TF_LancamentoEstoque& s = plant->openScreen();
+        StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& ed) {
+            keyValidEntry(ed, "CX");
+            StockEntryPlant::key(ed.dbCodTipoMov, QStringLiteral("3"));   // refused by the online accounting
+            ed.DBEdit7->setFocus(Qt::TabFocusReason);
+            ed.B_Grava->click();
+            QCOMPARE(plant->errors.size(), 1);
+            StockEntryPlant::key(ed.dbCodTipoMov, QStringLiteral("1"));
+            ed.DBEdit7->setFocus(Qt::TabFocusReason);
+            ed.B_Grava->click();
+        });
+        QVERIFY(!stillOpen);
+        int questions = 0;
+        for (const test::ShownMessage& m : plant->messages->shown)
+            questions += m.icon == ui::Icon::Question && m.text.startsWith("Peso médio");
+        QCOMPARE(questions, 1);
+        QCOMPARE(plant->ledger("quantidade").size(), 2);
+
+        // A change that leaves weight, quantity and unit alone asks nothing;
+        // a new weight is compared again.
+        plant->messages->shown.clear();
+        plant->messages->answers.push_back(ui::Answer::No);
+        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [&](auto& ed) {
+            StockEntryPlant::key(ed.DBEdit7, QStringLiteral("NF 12"));
+            ed.B_Grava->click();
+            QVERIFY(!ed.isVisible());
+        });
+        QVERIFY(plant->messages->shown.isEmpty());
+        plant->messages->answers.push_back(ui::Answer::No);
+        const bool kept = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [&](auto& ed) {
+            StockEntryPlant::key(ed.DBEdit6, QStringLiteral("13"));
+            ed.B_Grava->click();
+        });
+        QVERIFY(kept);
+        QCOMPARE(plant->messages->shown.size(), 1);
+        QVERIFY(plant->messages->shown[0].text.startsWith("Peso médio de 4,3 kg por CX"));
     }
 
     void newEntryWithoutFilteredProductStartsEmpty()

@@ -52,6 +52,11 @@ CREATE INDEX ORVEK_MAT__IX_CCE_ESPECIE_OPERACAO_DATA
 CREATE INDEX ORVEK_MAT__IX_CCE_MATERIAL_ALMOXARIFADO
     ON ORVEK_MAT__CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_SALDO, OPERACAO,
                                           SEQUENCIAL_ANULAMENTO, QUANTIDADE, QUANTIDADE2);
+-- The usual weight per unit of a material, read before a save: its recent
+-- entries in one unit, every column the question reads in the index.
+CREATE INDEX ORVEK_MAT__IX_CCE_MATERIAL_UNIDADE_DATA
+    ON ORVEK_MAT__CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, CODIGO_UNIDADE_DIGITADA, DATA_SALDO,
+                                          SEQUENCIAL_ANULAMENTO, QUANTIDADE, QUANTIDADE2, SEQUENCIAL_MATERIAL);
 
 -- Goods-receipt items; SEQUENCIAL_MATERIAL is the ledger entry the receipt
 -- brought into stock.
