@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-translations-l10n libsqlite3-dev libpq-dev libbenchmark-dev
+  qt6-base-dev qt6-translations-l10n libsqlite3-dev libpq-dev libbenchmark-dev libxlsxwriter-dev
   postgresql-15
-  xvfb xauth poppler-utils fonts-liberation2
+  xvfb xauth poppler-utils fonts-liberation2 unzip
 )
 
 missing=()

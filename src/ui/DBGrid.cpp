@@ -3,6 +3,7 @@
 #include "Guard.h"
 
 #include <QHeaderView>
+#include <QMenu>
 
 namespace ui {
 
@@ -15,6 +16,12 @@ DBGrid::DBGrid(const QString& objectName, QWidget* parent) : DataTableView(objec
             if (onTitleClick)
                 onTitleClick(*this, column, fieldName(column));
         });
+    });
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = headerMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(horizontalHeader()->viewport()->mapToGlobal(pos));
     });
 }
 

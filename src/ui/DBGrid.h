@@ -10,6 +10,8 @@
 //     (KeyNavigation.h); the grid itself does nothing more with Enter.
 //   - onTitleClick: run (through ui::guard) when a column title is clicked,
 //     with the column and its field name; the grid does not sort.
+//   - headerMenu: the grid's own menu, on a right click on the titles: the
+//     export commands (GridExport.h), worded by the pack's texts.
 //   - setReadOnly: no cell can be edited. Editing otherwise follows the
 //     model's rules (DataTableModel.h): typing or a double click opens the
 //     cell, and the value is written into the field of the current record.
@@ -20,6 +22,8 @@
 #include "DataTableView.h"
 
 #include <functional>
+
+class QMenu;
 
 namespace ui {
 
@@ -38,6 +42,9 @@ public:
 
     bool isReadOnly() const { return dataModel().isReadOnly(); }
     void setReadOnly(bool readOnly);
+
+    // Built anew with the pack's texts each time; the caller owns the menu.
+    QMenu* headerMenu();
 
     TitleClick onTitleClick;
 };

@@ -29,6 +29,8 @@
 #include <QHash>
 #include <QTableView>
 
+class QMenu;
+
 namespace ui {
 
 class DataTableView : public QTableView {
@@ -59,6 +61,10 @@ public:
     int keptColumnWidth(int column) const;
     // The columns in the order the header shows them, hidden ones included.
     QList<int> columnsInOrder() const;
+
+    // Adds the export commands ("Exportar para Excel (.xlsx)...",
+    // "Exportar para CSV...", see GridExport.h) to a menu of the grid's own.
+    void addExportItems(QMenu* menu);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -1,7 +1,10 @@
 // The grid's own menus: a column header's, the group panel's and a footer
-// cell's, worded by the pack's texts. Each is built anew when asked for, so
-// a translation loaded since shows.
+// cell's (a classic grid has a header menu with the export commands alone),
+// worded by the pack's texts. Each is built anew when asked for, so a
+// translation loaded since shows.
 
+#include "DBGrid.h"
+#include "GridExport.h"
 #include "GridRowModel.h"
 #include "GridTableView.h"
 #include "GroupPanel.h"
@@ -33,6 +36,20 @@ QAction* check(QMenu* menu, const char* name, const PackText& text, bool checked
 
 }  // namespace
 
+void DataTableView::addExportItems(QMenu* menu)
+{
+    item(menu, "ExportToXlsx", packtext::ExportToXlsx, [this] { exportGrid(*this, ExportFormat::Xlsx); });
+    item(menu, "ExportToCsv", packtext::ExportToCsv, [this] { exportGrid(*this, ExportFormat::Csv); });
+}
+
+QMenu* DBGrid::headerMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(objectName() + QStringLiteral("HeaderMenu"));
+    addExportItems(menu);
+    return menu;
+}
+
 QMenu* GridTableView::headerMenu(int column)
 {
     auto* menu = new QMenu(this);
@@ -60,6 +77,8 @@ QMenu* GridTableView::headerMenu(int column)
     check(menu, "GroupByBox", packtext::GroupByBox, isGroupPanelVisible(),
           [this] { setGroupPanelVisible(!isGroupPanelVisible()); });
     check(menu, "Footer", packtext::Footer, isFooterVisible(), [this] { setFooterVisible(!isFooterVisible()); });
+    menu->addSeparator();
+    addExportItems(menu);
     return menu;
 }
 

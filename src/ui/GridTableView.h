@@ -38,7 +38,8 @@
 //     CellDelegate.h for when it runs and what it may change); row colours
 //     follow the rows wherever they are sorted.
 //   - The grid's own menus (a header's, the group panel's, a footer cell's)
-//     and the group panel's hint are the pack's texts (PackTexts.h).
+//     and the group panel's hint are the pack's texts (PackTexts.h); a
+//     header's menu also exports the rows as listed (GridExport.h).
 //
 // Rows: rowCount(), isGroupRow(row) and recordAt(row) tell what the grid
 // shows; displayText(row, column) and the drawing hook count dataset rows.

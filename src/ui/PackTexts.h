@@ -1,6 +1,6 @@
 #pragma once
 // The texts that the grid and editor pack shows of its own (the group
-// panel's hint, the grids' menus, the footer's summaries, the date editor's
+// panel's hint, the grids' menus (their export commands too), the footer's summaries, the date editor's
 // buttons), each under the identifier by which the translation file
 // traducaodevexpress.ini names it (see PackLocalizer.h), with its built-in
 // Portuguese text:
@@ -37,6 +37,10 @@ inline constexpr PackText GroupByThisField{"cxSGridGroupByThisField", "Agrupar p
 inline constexpr PackText RemoveThisGroupItem{"cxSGridRemoveThisGroupItem", "Remover do agrupamento"};
 inline constexpr PackText GroupByBox{"cxSGridGroupByBox", "Painel de agrupamento"};
 inline constexpr PackText Footer{"cxSGridFooter", "Rodapé"};
+
+// A column header's menu, and a classic grid's: export of the rows listed.
+inline constexpr PackText ExportToXlsx{"cxSGridExportToXlsx", "Exportar para Excel (.xlsx)..."};
+inline constexpr PackText ExportToCsv{"cxSGridExportToCsv", "Exportar para CSV..."};
 
 // The group panel's menu.
 inline constexpr PackText FullExpand{"cxSGridFullExpand", "Expandir tudo"};

@@ -2,14 +2,13 @@
 
 #include "Guard.h"
 #include "ReportPrinting.h"
+#include "SaveFileDialog.h"
 #include "ToolbarFrame.h"
 #include "report/Output.h"
 #include "report/Printout.h"
 #include "report/Report.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,25 +41,6 @@ const struct {
               {"100%", 1.0},
               {"150%", 1.5},
               {"200%", 2.0}};
-
-// A file name from a document's name: characters a file system refuses
-// become blanks.
-QString fileNameFor(const QString& documentName)
-{
-    QString name = documentName.trimmed();
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    for (QChar& c : name)
-        if (refused.contains(c) || c.unicode() < 32)
-            c = QLatin1Char(' ');
-    name = name.simplified();
-    return (name.isEmpty() ? QStringLiteral("relatorio") : name) + QStringLiteral(".pdf");
-}
-
-QString& lastFolder()
-{
-    static QString folder = QDir::homePath();
-    return folder;
-}
 
 }  // namespace
 
@@ -343,17 +323,11 @@ void ReportPreview::printReport()
 
 void ReportPreview::saveAsPdf()
 {
-    QFileDialog dialog(this, QStringLiteral("Salvar como PDF"), lastFolder());
-    dialog.setObjectName(QStringLiteral("SaveAsPdfDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("Todos os arquivos (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(fileNameFor(report_.effectiveDocumentName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = askSaveFileName(this, {QStringLiteral("SaveAsPdfDialog"), QStringLiteral("Salvar como PDF"),
+                                                QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"),
+                                                report_.effectiveDocumentName(), QStringLiteral("relatorio")});
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
-    lastFolder() = QFileInfo(path).absolutePath();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
         ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
