@@ -78,7 +78,8 @@ public:
             out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
             from = m.capturedEnd();
         }
-        return out + QStringView(text).mid(from);
+        out += QStringView(text).mid(from);
+        return out;
     }
 
 private:
