@@ -8,6 +8,7 @@
 // dialog they open.
 
 #include "ItemData.h"
+#include "support/CsvRecords.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalHelper.h"
 #include "support/XlsxReader.h"
@@ -16,6 +17,7 @@
 #include "ui/GridTableView.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -46,46 +48,6 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The records of a CSV file as a spreadsheet reads them: fields split at
-// ";", quoted fields kept whole with their doubled quotes undone.
-QList<QStringList> parseCsv(const QByteArray& bytes)
-{
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(';')) {
-            record << field;
-            field.clear();
-        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
-            record << field;
-            records << record;
-            record.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return records;
 }
 
 QStringList filesIn(const QString& folder)
@@ -282,7 +244,7 @@ private Q_SLOTS:
         const QString xlsx = path(dir, "grupos.xlsx");
         QVERIFY(ui::exportToFile(ui::GridSheet(*view), ExportFormat::Csv, csv));
         QVERIFY(ui::exportToFile(ui::GridSheet(*view), ExportFormat::Xlsx, xlsx));
-        const QList<QStringList> records = parseCsv(readAll(csv));
+        const QList<QStringList> records = test::csvRecords(readAll(csv));
         QCOMPARE(records.size(), 5);
         QCOMPARE(records[1], (QStringList{"Grupo: Bovinos (2)", "", "", "", "", "", "", ""}));
         QCOMPARE(records[2].first(), QStringLiteral("Maminha"));
@@ -308,7 +270,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = path(dir, "pesquisa.csv");
         QVERIFY(ui::exportToFile(ui::GridSheet(grid), ExportFormat::Csv, file));
-        const QList<QStringList> records = parseCsv(readAll(file));
+        const QList<QStringList> records = test::csvRecords(readAll(file));
         QCOMPARE(records.size(), 4);
         QCOMPARE(records[0], (QStringList{"PRODUTO", "PESO", "VALOR", "DATA", "MOMENTO", "OBS", "ATIVO", "GRUPO"}));
         QCOMPARE(records[1], (QStringList{"Picanha", "1234,5", "-2,5", "05/03/2024", "05/03/2024 18:00:00", "primeira",
@@ -333,6 +295,8 @@ private Q_SLOTS:
         same("Excel's escape written as text", QStringLiteral("_x0041_ e _X00e7_"));
         same("control character", QStringLiteral("sino\x07" "fim\ttab"));
         same("10,000 characters", QString(5000, QChar(0x00E7)) + QString(5000, QLatin1Char('"')));
+        QTest::newRow("beyond Excel's 32,767 characters") << QString(40000, QLatin1Char('a'))
+                                                          << QString(32767, QLatin1Char('a')) << QString(40000, QLatin1Char('a'));
         QTest::newRow("NUL") << QStringLiteral("antes") + QChar(0) + QStringLiteral("depois")
                              << QStringLiteral("antes\uFFFDdepois") << QStringLiteral("antes\uFFFDdepois");
         QTest::newRow("formula") << QStringLiteral("=HYPERLINK(\"http://x\";\"y\")")
@@ -358,7 +322,7 @@ private Q_SLOTS:
         const QString xlsx = path(dir, "texto.xlsx");
         QVERIFY(ui::exportToFile(ui::GridSheet(*view), ExportFormat::Csv, csv));
         QVERIFY(ui::exportToFile(ui::GridSheet(*view), ExportFormat::Xlsx, xlsx));
-        const QList<QStringList> records = parseCsv(readAll(csv));
+        const QList<QStringList> records = test::csvRecords(readAll(csv));
         QCOMPARE(records.size(), 4);
         QCOMPARE(records[1].size(), 8);
         QCOMPARE(records[1][5], inCsv);
@@ -401,7 +365,7 @@ private Q_SLOTS:
                 QCOMPARE(book.text(36003, 5), QStringLiteral("lote 36000"));
                 QCOMPARE(book.text(20004, 5), QStringLiteral("lote 20001"));
             } else {
-                const QList<QStringList> records = parseCsv(readAll(file));
+                const QList<QStringList> records = test::csvRecords(readAll(file));
                 QCOMPARE(records.size(), 36004);
                 QCOMPARE(records.last(), (QStringList{"Produto 13", "17.999,75", "18.000,00000",
                                                       QStringLiteral("%1").arg(data::DateTime(45000 + 36000 % 365).toDateString()),
@@ -453,11 +417,20 @@ private Q_SLOTS:
         const std::unique_ptr<QMenu> header(view->headerMenu(1));
         QCOMPARE(header->findChild<QAction*>("ExportToXlsx")->text(), QStringLiteral("Exportar para Excel (.xlsx)..."));
         QCOMPARE(header->findChild<QAction*>("ExportToCsv")->text(), QStringLiteral("Exportar para CSV..."));
+        // A classic grid's titles pop up a menu of the export commands alone.
         ui::DBGrid grid(QStringLiteral("DBGrid1"));
-        const std::unique_ptr<QMenu> classic(grid.headerMenu());
-        QCOMPARE(classic->actions().size(), 2);
-        QVERIFY(classic->findChild<QAction*>("ExportToXlsx"));
-        QVERIFY(classic->findChild<QAction*>("ExportToCsv"));
+        grid.setDataSource(&source);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QWidget* titles = grid.horizontalHeader()->viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), titles->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(titles, &click);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup->actions().size(), 2);
+        QCOMPARE(popup->findChild<QAction*>("ExportToXlsx")->text(), QStringLiteral("Exportar para Excel (.xlsx)..."));
+        QCOMPARE(popup->findChild<QAction*>("ExportToCsv")->text(), QStringLiteral("Exportar para CSV..."));
+        popup->close();
 
         QTemporaryDir dir;
         QFile ini(dir.filePath("traducaodevexpress.ini"));
@@ -526,7 +499,7 @@ private Q_SLOTS:
         if (format == int(ExportFormat::Xlsx))
             QCOMPARE(test::XlsxReader(file).rowCount(), 4);
         else
-            QCOMPARE(parseCsv(readAll(file)).size(), 4);
+            QCOMPARE(test::csvRecords(readAll(file)).size(), 4);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
@@ -555,6 +528,8 @@ private Q_SLOTS:
         QTest::newRow("workbook under a file") << int(ExportFormat::Xlsx) << "arquivo.txt/planilha.xlsx";
         QTest::newRow("csv under a file") << int(ExportFormat::Csv) << "arquivo.txt/planilha.csv";
         QTest::newRow("workbook in a folder that does not exist") << int(ExportFormat::Xlsx) << "nao-existe/planilha.xlsx";
+        QTest::newRow("a name holding a NUL") << int(ExportFormat::Csv)
+                                              << QStringLiteral("antes") + QChar(0) + QStringLiteral("depois.csv");
     }
 
     void writeErrorShownPlainly()
