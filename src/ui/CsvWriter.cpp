@@ -63,7 +63,7 @@ QString cellText(const GridSheet& sheet, int record, const GridSheet::Column& co
 void flush(QIODevice& out, QByteArray& buffer)
 {
     if (out.write(buffer) != buffer.size())
-        throw ExportError(out.errorString().toStdString());
+        throw ExportError(out.errorString());
     buffer.clear();
 }
 

@@ -19,7 +19,9 @@ namespace {
 
 [[noreturn]] void cannotWrite(const QString& path, const QString& why)
 {
-    throw ExportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why).toStdString());
+    // A NUL in the name shows as a character the message can hold.
+    const QString shown = QString(path).replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    throw ExportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(shown, why));
 }
 
 // The workbook made elsewhere, copied into the file being saved.
@@ -80,7 +82,7 @@ bool exportToFile(const GridSheet& sheet, ExportFormat format, const QString& pa
             return false;
         }
     } catch (const ExportError& e) {
-        cannotWrite(path, QString::fromStdString(e.what()));
+        cannotWrite(path, e.text());
     }
     if (!file.commit())
         cannotWrite(path, file.errorString());
@@ -121,7 +123,7 @@ void exportGrid(DataTableView& view, ExportFormat format)
         try {
             exportToFile(sheet, format, path, progress);
         } catch (const ExportError& e) {
-            error = QString::fromStdString(e.what());
+            error = e.text();
         }
     }
     dialog.reset();

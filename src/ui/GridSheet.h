@@ -37,10 +37,15 @@ class DataTableView;
 // false stops the writing (cancelled).
 using ExportProgress = std::function<bool(int rowsDone)>;
 
-// A file that cannot be written, in the user's words.
+// A file that cannot be written, in the user's words (text() keeps what
+// what() cannot: a character U+0000).
 class ExportError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ExportError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
 };
 
 class GridSheet {

@@ -29,7 +29,7 @@ public:
         options.constant_memory = LXW_TRUE;
         book_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (!book_)
-            throw ExportError("libxlsxwriter: workbook_new_opt");
+            throw ExportError(QStringLiteral("libxlsxwriter: workbook_new_opt"));
     }
     ~Workbook()
     {
@@ -96,7 +96,7 @@ public:
         if (!ws_)
             ws_ = workbook_add_worksheet(book, nullptr);
         if (!ws_)
-            throw ExportError("libxlsxwriter: workbook_add_worksheet");
+            throw ExportError(QStringLiteral("libxlsxwriter: workbook_add_worksheet"));
         bold_ = workbook_add_format(book);
         format_set_bold(bold_);
         prepareColumns();
@@ -229,7 +229,7 @@ private:
     static void check(lxw_error error)
     {
         if (error != LXW_NO_ERROR)
-            throw ExportError(lxw_strerror(error));
+            throw ExportError(QString::fromUtf8(lxw_strerror(error)));
     }
 
     const GridSheet& sheet_;
@@ -247,15 +247,14 @@ bool writeXlsx(const GridSheet& sheet, const QString& path, const ExportProgress
     if (sheet.rowCount() + 1 > kXlsxMaxRows)
         throw ExportError(QStringLiteral("Uma planilha do Excel comporta no máximo %1 linhas; esta lista tem %2.")
                               .arg(data::formatFloat(QStringLiteral(",0"), kXlsxMaxRows - 1),
-                                   data::formatFloat(QStringLiteral(",0"), sheet.rowCount()))
-                              .toStdString());
+                                   data::formatFloat(QStringLiteral(",0"), sheet.rowCount())));
     Workbook book(path);
     SheetWriter writer(sheet, book.get());
     if (!writer.write(progress))
         return false;
     const lxw_error error = book.close();
     if (error != LXW_NO_ERROR)
-        throw ExportError(lxw_strerror(error));
+        throw ExportError(QString::fromUtf8(lxw_strerror(error)));
     return true;
 }
 

@@ -552,8 +552,8 @@ private Q_SLOTS:
         // (Qt's file dialog puts a path into a folder that does not exist
         // under its own current folder: only the end is the one typed.)
         const QString text = messages->shown.first().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")) && text.contains(where + "\": "),
-                 qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")) && text.contains(QString(where).replace(QChar(0), QChar(0xFFFD)) + "\": "),
+                 qPrintable(QString(text).replace(QChar(0), QStringLiteral("<NUL>"))));
         QCOMPARE(filesIn(dir.path()), QStringList{"arquivo.txt"});
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
