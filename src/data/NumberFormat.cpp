@@ -10,7 +10,7 @@
 
 namespace data {
 
-namespace {
+namespace pattern {
 
 bool isQuote(QChar c)
 {
@@ -41,6 +41,12 @@ QStringList splitSections(const QString& pattern)
     sections << pattern.mid(start);
     return sections;
 }
+
+}  // namespace pattern
+
+using namespace pattern;
+
+namespace {
 
 // What a section asks for.
 struct Layout {

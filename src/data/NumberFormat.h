@@ -15,6 +15,7 @@
 #include "FormatSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace data {
 
@@ -29,5 +30,16 @@ QString floatToText(double value);
 // separators not allowed); throws ConversionError.
 double textToFloat(const QString& text, const FormatSettings& settings);
 double textToFloat(const QString& text);
+
+// The lexical rules every display pattern shares, for whoever reads one
+// (the formatter here, the translation into a spreadsheet's formats):
+// text between double or single quotes is literal, ';' separates the
+// positive, negative and zero sections outside quotes.
+namespace pattern {
+bool isQuote(QChar c);
+// Index just past the quoted text that starts at i (an unclosed quote runs to the end).
+int skipQuoted(const QString& s, int i);
+QStringList splitSections(const QString& pattern);
+}  // namespace pattern
 
 }  // namespace data

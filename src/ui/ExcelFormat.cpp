@@ -1,22 +1,16 @@
 #include "ExcelFormat.h"
 
+#include "data/NumberFormat.h"
+
 #include <QStringList>
 
 namespace ui::excel {
 
+using data::pattern::isQuote;
+using data::pattern::skipQuoted;
+using data::pattern::splitSections;
+
 namespace {
-
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
-// Index just past the quoted text that starts at i (an unclosed quote runs to the end).
-int skipQuoted(const QString& s, int i)
-{
-    const int end = int(s.indexOf(s[i], i + 1));
-    return end < 0 ? int(s.size()) : end + 1;
-}
 
 // The text between the quotes that start at i and end before `end`.
 QStringView quotedText(const QString& s, int i, int end)
@@ -77,24 +71,6 @@ private:
     QString out_;
     bool quoting_ = false;
 };
-
-QStringList splitSections(const QString& pattern)
-{
-    QStringList sections;
-    int start = 0;
-    for (int i = 0; i < pattern.size();) {
-        if (isQuote(pattern[i])) {
-            i = skipQuoted(pattern, i);
-        } else if (pattern[i] == QLatin1Char(';')) {
-            sections << pattern.mid(start, i - start);
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
-    sections << pattern.mid(start);
-    return sections;
-}
 
 // One section of a number pattern: digit placeholders stay, the thousands
 // flag (',' before the point) becomes Excel's "#," ahead of the first integer
