@@ -106,6 +106,17 @@ void Application::handleException(const std::exception& error)
     showDefaultBox(error);
 }
 
+void Application::reportNested(const std::function<void()>& work)
+{
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{handling_, handling_};
+    handling_ = false;
+    work();
+}
+
 void Application::showDefaultBox(const std::exception& error)
 {
     const auto* e = dynamic_cast<const data::Error*>(&error);

@@ -55,6 +55,12 @@ public:
     // platform's default error box when none is installed.
     void handleException(const std::exception& error);
     void setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
+    // Runs work on behalf of the handler while it reports an error (a screen
+    // it shows modally): errors reported inside work reach the handler again,
+    // as any error does, instead of the default box. Only the reporting of
+    // the handler's own dialog must never be entered twice; the handler
+    // calls this for what it shows besides.
+    void reportNested(const std::function<void()>& work);
     bool hasExceptionHandler() const { return bool(handler_); }
 
 private:

@@ -98,12 +98,16 @@ bool GridFooter::canSummarize(int column, Summary kind) const
     return true;
 }
 
-void GridFooter::setSummary(int column, Summary kind)
+void GridFooter::setSummary(int column, Summary kind, const QString& format)
 {
     if (kind == Summary::None)
         summaries_.remove(column);
     else
         summaries_.insert(column, kind);
+    if (kind == Summary::None || format.isEmpty())
+        formats_.remove(column);
+    else
+        formats_.insert(column, format);
     computed_.remove(column);
     update();
 }
@@ -139,8 +143,11 @@ QString GridFooter::summaryText(int column, Summary kind) const
 
     const PackText* wording = &packtext::SummaryCount;
     QString value;
+    const QString ownFormat = formats_.value(column);
     const QString columnFormat = view_.dataModel().column(column).displayFormat;
-    const QString format = columnFormat.isEmpty() ? f->displayFormat() : columnFormat;
+    const QString format = !ownFormat.isEmpty()     ? ownFormat
+                           : columnFormat.isEmpty() ? f->displayFormat()
+                                                    : columnFormat;
     const auto shown = [&](double x) {
         const bool date = f->type() == data::FieldType::DateTime;
         try {
@@ -151,7 +158,9 @@ QString GridFooter::summaryText(int column, Summary kind) const
         }
     };
     switch (kind) {
-    case Summary::Count: value = data::formatFloat(QStringLiteral(",0"), count); break;
+    case Summary::Count:
+        value = data::formatFloat(ownFormat.isEmpty() ? QStringLiteral(",0") : ownFormat, count);
+        break;
     case Summary::Sum:
         wording = &packtext::SummarySum;
         value = shown(sum);
@@ -170,6 +179,8 @@ QString GridFooter::summaryText(int column, Summary kind) const
         break;
     case Summary::None: return {};
     }
+    if (!ownFormat.isEmpty())
+        return value;   // the format holds the wording
     const QString text = packText(*wording);
     // A translation without the value's place shows the value after it.
     return text.contains(QLatin1String("%1")) ? text.arg(value) : text + QLatin1Char(' ') + value;

@@ -7,6 +7,9 @@
 //     smallest, largest, average (numbers; smallest and largest also dates)
 //     or count of the values (empty values left out), in the column's
 //     display format and worded by the pack's texts ("Soma: 1.234,50");
+//     A screen may give a summary a display format of its own ("Total:,0"):
+//     the cell then shows the value in that format alone, the format's
+//     literal text standing in for the pack's wording ("Total:1.234");
 //   - otherwise a text that the screen sets (such as "Total:7"), or nothing.
 // Summaries are worked out again when the rows change, once, when next shown.
 //
@@ -36,7 +39,10 @@ public:
     void clear();
 
     Summary summary(int column) const { return summaries_.value(column, Summary::None); }
-    void setSummary(int column, Summary summary);
+    // format: the summary's own display format; empty for the pack's
+    // wording and the column's format.
+    void setSummary(int column, Summary summary, const QString& format = {});
+    QString summaryFormat(int column) const { return formats_.value(column); }
     // Whether a summary suits the column's field (Count suits every field).
     bool canSummarize(int column, Summary summary) const;
 
@@ -57,6 +63,7 @@ private:
     QHash<int, QString> texts_;
     QHash<int, Qt::Alignment> alignments_;
     QHash<int, Summary> summaries_;
+    QHash<int, QString> formats_;   // summaries' own display formats
     mutable QHash<int, QString> computed_;   // summary texts until the rows change
 };
 

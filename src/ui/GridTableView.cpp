@@ -390,10 +390,10 @@ GridFooter::Summary GridTableView::footerSummary(int column) const
     return footer_->summary(column);
 }
 
-void GridTableView::setFooterSummary(int column, GridFooter::Summary summary)
+void GridTableView::setFooterSummary(int column, GridFooter::Summary summary, const QString& format)
 {
     requireColumn(*this, column, "setFooterSummary");
-    footer_->setSummary(column, summary);
+    footer_->setSummary(column, summary, format);
 }
 
 void GridTableView::popUp(QMenu* menu, const QPoint& globalPos)

@@ -135,7 +135,8 @@ public:
     void setFooterText(int column, const QString& text);
     void setFooterAlignment(int column, Qt::Alignment alignment);
     GridFooter::Summary footerSummary(int column) const;
-    void setFooterSummary(int column, GridFooter::Summary summary);
+    // format: the summary's own display format (see GridFooter.h).
+    void setFooterSummary(int column, GridFooter::Summary summary, const QString& format = {});
     GridFooter& footer() const { return *footer_; }
 
     // The grid's own menus, built anew with the pack's texts each time

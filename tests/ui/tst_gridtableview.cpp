@@ -394,6 +394,14 @@ private Q_SLOTS:
         items->field("PESO").setAsFloat(1000);
         items->q().post();
         QCOMPARE(v->footerText(1), QString("Soma: 1.017,00000"));
+        // A summary with a display format of its own shows its value in that
+        // format alone; set again without one, the pack's wording is back.
+        v->setFooterSummary(0, ui::GridFooter::Summary::Count, "Total:,0");
+        v->setFooterSummary(1, ui::GridFooter::Summary::Sum, "Peso:,0.0");
+        QCOMPARE(v->footerText(0), QString("Total:5"));
+        QCOMPARE(v->footerText(1), QString("Peso:1.017,0"));
+        v->setFooterSummary(0, ui::GridFooter::Summary::Count);
+        QCOMPARE(v->footerText(0), QString("Contagem: 5"));
         ui::GridFooter& footer = v->footer();
         QCOMPARE(footer.geometry().top(), v->viewport()->geometry().bottom() + 1);
         QVERIFY(!footer.canSummarize(0, ui::GridFooter::Summary::Sum));

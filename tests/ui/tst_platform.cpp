@@ -60,6 +60,29 @@ private Q_SLOTS:
         ui::Application::instance().setExceptionHandler(nullptr);
     }
 
+    // What the handler shows besides its own dialog reports its errors to
+    // the handler again; the handler's own reporting is never re-entered.
+    void errorsInsideWhatTheHandlerShows()
+    {
+        auto* rec = test::MessageRecorder::install();
+        QStringList reported;
+        ui::Application& app = ui::Application::instance();
+        app.setExceptionHandler([&](const std::exception& e) {
+            reported << QString::fromUtf8(e.what());
+            if (reported.size() == 1) {
+                app.reportNested([] { ui::guard([] { throw std::runtime_error("printing failed"); }); });
+                ui::guard([] { throw std::runtime_error("inside the dialog"); });
+            }
+        });
+        ui::guard([] { throw std::runtime_error("CTB_ONLINE"); });
+        QCOMPARE(reported, (QStringList{"CTB_ONLINE", "printing failed"}));
+        QCOMPARE(rec->texts(), QStringList{"inside the dialog"});
+        // Once the handler is done, it takes errors as before.
+        ui::guard([] { throw std::runtime_error("later"); });
+        QCOMPARE(reported.last(), QString("later"));
+        app.setExceptionHandler(nullptr);
+    }
+
     void dispatcherTranslatesEveryComponent()
     {
         ui::LangDispatcher dispatcher;
