@@ -1,6 +1,8 @@
 #include "HeadlessTour.h"
 
 #include <QAbstractButton>
+#include <QDate>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -73,6 +75,10 @@ void HeadlessTour::look()
         onEditor(window);
         return;
     }
+    if (window->objectName() == QLatin1String("F_ProcessarContabilizacaoInconsistencia")) {
+        onInconsistencies(window);
+        return;
+    }
     photograph(window, QStringLiteral("janela"));
     if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->reject();
@@ -102,6 +108,8 @@ void HeadlessTour::onScreen(QWidget* screen)
         stage_ = Stage::NewAsked;
         break;
     case Stage::NewAsked:
+    case Stage::NewKeying:
+    case Stage::NewRefused:
         waitFor(Stage::NewDone);
         break;
     case Stage::NewDone: {
@@ -132,10 +140,55 @@ void HeadlessTour::onEditor(QWidget* editor)
     waited_ = 0;
     if (stage_ == Stage::NewAsked) {
         photograph(editor, QStringLiteral("novo"));
-        stage_ = Stage::NewDone;
+        // Typing needs the editor active, which no window manager sees to
+        // here: the entry is keyed on the next look.
+        editor->activateWindow();
+        stage_ = Stage::NewKeying;
+        return;
+    }
+    if (stage_ == Stage::NewKeying) {
+        stage_ = Stage::NewRefused;
+        keyRefusedEntry(editor);
+        return;
+    }
+    if (stage_ == Stage::NewRefused) {
+        stage_ = Stage::NewDone;   // back from the refusal: leave unsaved
     } else if (stage_ == Stage::ChangeAsked) {
         photograph(editor, QStringLiteral("alteracao"));
         stage_ = Stage::ChangeDone;
     }
     click(editor, QStringLiteral("B_Sair"));
+}
+
+void HeadlessTour::keyRefusedEntry(QWidget* editor)
+{
+    const QDate today = QDate::currentDate();
+    const QDate closed = QDate(today.year(), today.month(), 15).addMonths(-3);
+    const std::pair<const char*, QString> keyed[] = {
+        {"cxDBDateEdit1", closed.toString(QStringLiteral("dd/MM/yyyy"))},
+        {"dbCodProduto", QStringLiteral("2001")},
+        {"dbCodAlmoxarifado", QStringLiteral("1")},
+        {"dbCodTipoMov", QStringLiteral("1")},
+        {"DBEdit6", QStringLiteral("12,5")},
+        {"dbCodUnidade", QStringLiteral("KG")},
+        {"DBEdit3", QStringLiteral("3")},
+        {"DBEdit7", QStringLiteral("TOUR")},
+    };
+    // Each box is left for the next one, which writes it and runs its exit
+    // check as for a clerk; saving leaves the last one.
+    for (const auto& [name, text] : keyed) {
+        QPointer<QLineEdit> box = editor->findChild<QLineEdit*>(QLatin1String(name));
+        if (!box || !box->isEnabled())
+            continue;
+        box->setFocus(Qt::TabFocusReason);
+        if (box)
+            box->setText(text);
+    }
+    click(editor, QStringLiteral("B_Grava"));
+}
+
+void HeadlessTour::onInconsistencies(QWidget* screen)
+{
+    photograph(screen, QStringLiteral("inconsistencias"));
+    click(screen, QStringLiteral("B_Sair"));
 }

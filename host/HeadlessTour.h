@@ -4,8 +4,12 @@
 //
 //   1. the stock entry screen as it opens (empty list),
 //   2. "&Localiza" with the default filter: the last month's entries,
-//   3. "&Novo": the editor on a new entry, left with "&Sair" (the question
-//      about unsaved changes answered No, so nothing is written),
+//   3. "&Novo": the editor on a new entry, keyed as a clerk does with a date
+//      in a closed accounting month (three months back; every month before
+//      the previous one is closed in the demo plant) and saved: the online
+//      accounting refuses it and the inconsistency screen lists why; that
+//      screen is left with "&Sair", then the editor (the question about
+//      unsaved changes answered No, so nothing is written),
 //   4. "&Altera" on the first listed entry: the editor on it, left alike,
 //   5. "&Sair" on the screen.
 //
@@ -35,10 +39,23 @@ private:
     void photograph(QWidget* window, const QString& what);
     void onScreen(QWidget* screen);
     void onEditor(QWidget* editor);
+    void onInconsistencies(QWidget* screen);
+    // Keys a new entry dated in a closed accounting month and saves it.
+    void keyRefusedEntry(QWidget* editor);
     // Clicks a tool button of window by name, once the tour's look is over.
     void click(QWidget* window, const QString& button);
 
-    enum class Stage { Opened, Listed, NewAsked, NewDone, ChangeAsked, ChangeDone, Finished };
+    enum class Stage {
+        Opened,
+        Listed,
+        NewAsked,
+        NewKeying,
+        NewRefused,
+        NewDone,
+        ChangeAsked,
+        ChangeDone,
+        Finished
+    };
     // Moves on from a stage that waits for the editor, after a while even
     // when the editor never came (an error was shown instead).
     void waitFor(Stage next);

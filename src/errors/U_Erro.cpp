@@ -1,7 +1,9 @@
 #include "U_Erro.h"
 
+#include "InconsistencyScreen.h"
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "ui/Application.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 
@@ -18,6 +20,14 @@
 TF_Erro* F_Erro = nullptr;
 
 namespace {
+
+// A block of the online accounting, on a query of its own.
+void runBlock(const QString& block)
+{
+    data::Query q;
+    q.setSql(block);
+    q.execSql();
+}
 
 // The form's background: white with a navy band on the left and a thin frame.
 QPixmap background()
@@ -109,6 +119,10 @@ QString TF_Erro::messageOf(const std::exception& E)
 void TF_Erro::Translate(const std::exception& E)
 {
     const QString message = messageOf(E);
+    if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
+        ProcessaInconsistencias();
+        return;
+    }
     // A message already in the user's words keeps the engine's own text
     // beside it for the technical information.
     const auto* database = dynamic_cast<const data::DatabaseError*>(&E);
@@ -128,6 +142,37 @@ void TF_Erro::Translate(const std::exception& E)
     Memo1->setPlainText(shown);
     Memo1->setFocus();
     exec();
+}
+
+void TF_Erro::ProcessaInconsistencias()
+{
+    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+             + QStringLiteral("END;"));
+    const auto clear = [] {
+        runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+                 + QStringLiteral("  DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+    };
+    errors::InconsistencyScreen* screen = nullptr;
+    try {
+        // Errors of the screen itself (reading its headings, printing) are
+        // reported by this handler while it lists.
+        ui::Application::instance().reportNested([&screen] {
+            screen = errors::createInconsistencyScreen();
+            if (!screen)
+                return;
+            screen->reopenList();
+            if (screen->hasRows())
+                screen->showModal();
+        });
+    } catch (...) {
+        if (screen)
+            screen->release();
+        clear();
+        throw;
+    }
+    if (screen)
+        screen->release();
+    clear();
 }
 
 bool TF_Erro::eventFilter(QObject* watched, QEvent* event)

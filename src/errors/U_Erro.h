@@ -6,6 +6,15 @@
 // "Copiar informações técnicas". When the database cannot translate the
 // message (no connection, the function missing), the dialog shows the
 // technical message itself: an error is never reported to nobody.
+//
+// A refusal of the database's online accounting (a message holding
+// "CTB_ONLINE", in capitals) is not shown in the dialog: the handler has the
+// database record the refusal's inconsistencies, lists them in the
+// accounting inconsistency screen (see InconsistencyScreen.h; shown only
+// when there are any) and has them cleared again, also when listing them
+// failed. A failing recording block leaves the handler with its own error
+// and nothing more is done; an error raised inside the screen (printing its
+// report) is reported by this handler as any other.
 
 #include <QDialog>
 #include <QString>
@@ -23,8 +32,11 @@ class TF_Erro : public QDialog {
 public:
     explicit TF_Erro(QWidget* parent = nullptr);
 
-    // The exception handler: shows E's user text modally.
+    // The exception handler: shows E's user text modally, or lists the
+    // inconsistencies of an online-accounting refusal.
     void Translate(const std::exception& E);
+    // The online-accounting branch: record, list, clear.
+    void ProcessaInconsistencias();
     void SpeedButton1Click();
     // Puts the shown text and the technical text on the clipboard.
     void Copiarinformaestcnicas1Click();

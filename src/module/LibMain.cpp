@@ -1,5 +1,7 @@
 #include "LibMain.h"
 
+#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
+#include "errors/InconsistencyScreen.h"
 #include "errors/U_Erro.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
@@ -67,6 +69,7 @@ void LibStartup()
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
     F_Erro = new TF_Erro();
+    errors::registerInconsistencyScreen([] { return TF_ProcessarContabilizacaoInconsistencia::Cria(); });
     DataModule_Library = new TDataModule_Library();
     data::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
@@ -122,6 +125,7 @@ void LibExit(void)
     module::freeGlobal(F_PesquisaGlobal5);
     module::freeGlobal(F_PesquisaGlobal5Report);
     module::freeGlobal(F_Erro);
+    errors::registerInconsistencyScreen(nullptr);
     module::freeGlobal(DataModule_Library);
     ui::DeferredUnits::instance().runShutdown();
     module::isStarted = false;

@@ -6,7 +6,8 @@
 // has a QApplication, at load; otherwise at the first export call (a test
 // calls LibStartup itself once its QApplication exists). It runs the grid
 // pack's deferred start-up, creates the module-wide objects hidden in their
-// order (error dialog, data module; the lookup dialogs join before them), and
+// order (error dialog, data module; the lookup dialogs join before them),
+// registers the accounting inconsistency screen with the error dialog, and
 // sets the short date format "dd/mm/yyyy".
 
 namespace module {

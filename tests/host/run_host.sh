@@ -21,7 +21,7 @@ cat "$work/out.txt"
 # The tour listed the demo entries and opened the editor on a new entry and
 # on an existing one; every picture is a real PNG.
 for what in aberta-F_LancamentoEstoque lista-F_LancamentoEstoque novo-F_LancamentoEstoqueDetalhe \
-            alteracao-F_LancamentoEstoqueDetalhe; do
+            alteracao-F_LancamentoEstoqueDetalhe inconsistencias-F_ProcessarContabilizacaoInconsistencia; do
   picture=$(ls "$work"/shots/*-"$what".png)
   grep -q "Captura de tela: $picture" "$work/out.txt"
   test "$(head -c 4 "$picture" | tail -c 3)" = PNG

@@ -29,7 +29,7 @@ cat "$work/out.txt"
 grep -q "Módulo anexado à conexão (PostgreSQL, usuário orvek\$producao)" "$work/out.txt"
 ! grep -q "plant_host:" "$work/out.txt"
 for what in aberta-F_LancamentoEstoque lista-F_LancamentoEstoque novo-F_LancamentoEstoqueDetalhe \
-            alteracao-F_LancamentoEstoqueDetalhe; do
+            alteracao-F_LancamentoEstoqueDetalhe inconsistencias-F_ProcessarContabilizacaoInconsistencia; do
   picture=$(ls "$work"/shots/*-"$what".png)
   test "$(head -c 4 "$picture" | tail -c 3)" = PNG
 done
