@@ -1,9 +1,11 @@
 // Fetching a large query through Query, against a raw sqlite3_prepare /
 // sqlite3_step loop that reads every column into memory, on the same data in
-// the same process. Prints the time ratio and the heap each holds once every
-// row is in memory (mallinfo2), which is also its peak.
+// the same process. The two run in turn, pair after pair; the median of the
+// pairs' time ratios is printed with their minimum and maximum, beside the
+// heap each holds once every row is in memory (mallinfo2, which is also its
+// peak) and the page faults each run takes.
 //
-//   bench_query_fetch [rows]      (default 100000 rows of 25 columns)
+//   bench_query_fetch [rows] [pairs]      (default 100000 rows of 25 columns, 9 pairs)
 
 #include "data/Database.h"
 #include "data/Driver.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <string>
 #include <variant>
@@ -85,7 +88,31 @@ struct Measure {
     double seconds;
     size_t heap;
     size_t rows;
+    long faults = 0;
 };
+
+long minorFaults()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs one fetch and adds the page faults it took.
+template <typename F>
+Measure counted(F&& run)
+{
+    const long before = minorFaults();
+    Measure m = run();
+    m.faults = minorFaults() - before;
+    return m;
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 Measure rawLoop(const QString& path)
 {
@@ -131,21 +158,12 @@ Measure engineFetch(const QString& path)
     return Measure{std::chrono::duration<double>(t1 - t0).count(), heapInUse() - before, size_t(q.recordCount())};
 }
 
-template <typename F>
-Measure median(F&& run, int times)
-{
-    std::vector<Measure> all;
-    for (int i = 0; i < times; ++i)
-        all.push_back(run());
-    std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-    return all[all.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     createData(path, rows);
@@ -153,16 +171,30 @@ int main(int argc, char** argv)
     // Warm the page cache and leave the file in the journal mode the engine
     // sets, so both read it the same way.
     engineFetch(path);
-    const Measure raw = median([&] { return rawLoop(path); }, 5);
-    const Measure eng = median([&] { return engineFetch(path); }, 5);
-    if (raw.rows != size_t(rows) || eng.rows != size_t(rows)) {
-        std::fprintf(stderr, "row counts differ: raw %zu, engine %zu\n", raw.rows, eng.rows);
-        return 1;
+    std::vector<double> ratios, rawSeconds, engineSeconds, heapRatios;
+    long rawFaults = 0, engineFaults = 0;
+    for (int i = 0; i < pairs; ++i) {
+        const Measure raw = counted([&] { return rawLoop(path); });
+        const Measure eng = counted([&] { return engineFetch(path); });
+        if (raw.rows != size_t(rows) || eng.rows != size_t(rows)) {
+            std::fprintf(stderr, "row counts differ: raw %zu, engine %zu\n", raw.rows, eng.rows);
+            return 1;
+        }
+        ratios.push_back(eng.seconds / raw.seconds);
+        rawSeconds.push_back(raw.seconds);
+        engineSeconds.push_back(eng.seconds);
+        heapRatios.push_back(double(eng.heap) / double(raw.heap));
+        rawFaults = std::max(rawFaults, raw.faults);
+        engineFaults = std::max(engineFaults, eng.faults);
+        if (i == 0)
+            std::printf("heap once fetched: raw %.1f MiB, engine %.1f MiB\n", raw.heap / 1048576.0,
+                        eng.heap / 1048576.0);
     }
-    std::printf("rows: %d x %d columns\n", rows, kColumns);
-    std::printf("raw sqlite3 loop: %.3f s, heap %.1f MiB\n", raw.seconds, raw.heap / 1048576.0);
-    std::printf("Query::open:      %.3f s, heap %.1f MiB\n", eng.seconds, eng.heap / 1048576.0);
-    std::printf("time ratio %.2f (target <= 1.3), memory ratio %.2f (target <= 2.0)\n", eng.seconds / raw.seconds,
-                double(eng.heap) / double(raw.heap));
+    std::printf("rows: %d x %d columns, %d pairs\n", rows, kColumns, pairs);
+    std::printf("raw sqlite3 loop: median %.3f s, at most %ld page faults a run\n", medianOf(rawSeconds), rawFaults);
+    std::printf("Query::open:      median %.3f s, at most %ld page faults a run\n", medianOf(engineSeconds), engineFaults);
+    std::printf("time ratio: median %.2f, min %.2f, max %.2f (goal <= 1.10)\n", medianOf(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("memory ratio: %.2f (goal <= 1.2)\n", medianOf(heapRatios));
     return 0;
 }

@@ -60,7 +60,10 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) : userName_(para
     const DriverSettings& settings = driverSettings();
     translator_ = settings.translator;
     const QByteArray path = params.target.toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection is used by one thread at a time (the one that runs the
+    // screens), so SQLite's own lock around every call buys nothing.
+    const int rc = sqlite3_open_v2(path.constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
         const QString text = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));

@@ -124,8 +124,10 @@ Value columnValue(sqlite3_stmt* stmt, int column, FieldType type)
             return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))));
         return Value(sqlite3_column_double(stmt, column));
     }
-    const auto* text = static_cast<const QChar*>(sqlite3_column_text16(stmt, column));
-    return Value(QString(text, sqlite3_column_bytes16(stmt, column) / 2));
+    // The database keeps UTF-8: read it as stored and let Qt convert it,
+    // rather than have SQLite convert every cell into a buffer of its own.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
 }
 
 SqliteCursor::SqliteCursor(std::unique_ptr<SqliteStatement> statement, const QSet<QString>& keepCaseNames,
