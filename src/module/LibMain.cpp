@@ -13,18 +13,21 @@
 #include "stock_entry/U_LancamentoEstoque.h"
 #include "data/Errors.h"
 #include "data/FormatSettings.h"
+#include "data/Secrets.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
 #include "ui/Translation.h"
 
 #include <QApplication>
 #include <memory>
+#include <vector>
 
 namespace module {
 
 namespace {
 
 bool isStarted = false;
+StartupProbe startupProbe;
 
 template <typename T>
 void freeGlobal(T*& global)
@@ -35,11 +38,49 @@ void freeGlobal(T*& global)
     delete object;
 }
 
+// One step of start-up and how to take it back. Undoing never throws.
+struct StartupStep {
+    const char* name;
+    std::function<void()> run;
+    std::function<void()> undo;
+};
+
+template <typename T>
+StartupStep creation(const char* name, T*& global)
+{
+    return {name, [&global] { global = new T(); }, [&global] { freeGlobal(global); }};
+}
+
+const std::vector<StartupStep>& startupSteps()
+{
+    static const std::vector<StartupStep> steps = {
+        {"DeferredUnits", [] { ui::DeferredUnits::instance().runStartup(); },
+         [] { ui::DeferredUnits::instance().undoStartup(); }},
+        creation("F_PesquisaGlobal", F_PesquisaGlobal),
+        creation("F_PesquisaGlobal2", F_PesquisaGlobal2),
+        creation("F_PesquisaGlobal5", F_PesquisaGlobal5),
+        creation("F_PesquisaGlobal5Report", F_PesquisaGlobal5Report),
+        creation("F_Erro", F_Erro),
+        {"InconsistencyScreen",
+         [] { errors::registerInconsistencyScreen([] { return TF_ProcessarContabilizacaoInconsistencia::Cria(); }); },
+         [] { errors::registerInconsistencyScreen(nullptr); }},
+        creation("DataModule_Library", DataModule_Library),
+        {"ShortDateFormat", [] { data::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy"); }, [] {}},
+    };
+    return steps;
+}
+
+QString describe(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const data::Error*>(&e))
+        return error->message();
+    return data::Secrets::redact(QString::fromUtf8(e.what()));
+}
+
 // The library's load: start at once when the host already runs Qt.
 [[gnu::constructor]] void onLoad()
 {
-    if (QCoreApplication::instance())
-        LibStartup();
+    startAtLoad();
 }
 
 // The library's unload: the application object and the screens it still owns
@@ -57,21 +98,45 @@ bool started()
     return isStarted;
 }
 
+void setStartupProbe(StartupProbe probe)
+{
+    startupProbe = std::move(probe);
+}
+
 void LibStartup()
 {
     if (isStarted)
         return;
-    isStarted = true;
     ui::Application::ensureQApplication();
-    ui::DeferredUnits::instance().runStartup();
-    F_PesquisaGlobal = new TF_PesquisaGlobal();
-    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
-    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
-    F_Erro = new TF_Erro();
-    errors::registerInconsistencyScreen([] { return TF_ProcessarContabilizacaoInconsistencia::Cria(); });
-    DataModule_Library = new TDataModule_Library();
-    data::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    const std::vector<StartupStep>& steps = startupSteps();
+    size_t done = 0;
+    try {
+        for (; done < steps.size(); ++done) {
+            if (startupProbe)
+                startupProbe(steps[done].name);
+            steps[done].run();
+        }
+    } catch (...) {
+        while (done > 0)
+            steps[--done].undo();
+        throw;
+    }
+    isStarted = true;
+}
+
+bool startAtLoad() noexcept
+{
+    try {
+        if (QCoreApplication::instance())
+            LibStartup();
+        return isStarted;
+    } catch (const std::exception& e) {
+        qWarning("lancamento_producao: start-up failed at load, it runs again at the first call: %s",
+                 qUtf8Printable(describe(e)));
+    } catch (...) {
+        qWarning("lancamento_producao: start-up failed at load, it runs again at the first call");
+    }
+    return false;
 }
 
 bool clocksAgree(double server, double local)

@@ -10,10 +10,33 @@
 // registers the accounting inconsistency screen with the error dialog, and
 // sets the short date format "dd/mm/yyyy".
 
+//
+// Start-up is all or nothing: it counts as done only once every step has
+// run. When a step fails, the steps already taken are undone (objects freed,
+// the pack's units shut down again) and the error goes on, so the module is
+// exactly as before and a later start-up begins afresh. The load hook never
+// lets an error out (the host would die inside its dlopen): it writes the
+// error to the log, and the first export starts the module again, reporting
+// to the host as its own error whatever still fails.
+
+#include <functional>
+
 namespace module {
 
+// Throws whatever a step threw, after undoing the steps before it.
 void LibStartup();
 bool started();
+// What the load hook runs: LibStartup when the process already runs Qt.
+// Never throws; false when start-up failed (the cause is in the log).
+bool startAtLoad() noexcept;
+
+// The steps of start-up, in order: "DeferredUnits", "F_PesquisaGlobal",
+// "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
+// "F_Erro", "DataModule_Library", "ShortDateFormat". For tests: the probe is
+// called with each step's name before the step runs, and a probe that
+// throws makes that step fail. An empty probe removes it.
+using StartupProbe = std::function<void(const char* step)>;
+void setStartupProbe(StartupProbe probe);
 
 // The three hours a modal screen tolerates between the server's clock and
 // the workstation's, in days.

@@ -17,7 +17,9 @@
  * reaches the host as a C++ exception derived from std::exception (data::Error
  * and its subclasses from the data engine); a C++ host catches and reports it.
  * Errors inside the screens never leave an export: the module's error dialog
- * shows them.
+ * shows them. Nothing ever leaves the library's load: a start-up that fails
+ * there is undone and written to the log, and the first export starts the
+ * module again, reporting a failure as its own error.
  */
 #ifndef LANCAMENTO_PRODUCAO_H
 #define LANCAMENTO_PRODUCAO_H

@@ -53,23 +53,35 @@ TDataModule_Library::TDataModule_Library() : Database1(QStringLiteral("Data_Base
     ui::LangDispatcher::setMain(&siLangDispatcher_Main);
     ui::PackLocalizer::setMain(&cxLocalizer);
     siLangDispatcher_Main.languageChanged = [this](int language) { qtTranslations.apply(language); };
-    qtTranslations.apply(siLangDispatcher_Main.activeLanguage());
     try {
-        DataModuleCreate();
-    } catch (const std::exception& e) {
-        // A translation file that cannot be read: reported, and the module
-        // goes on with the pack's built-in texts.
-        ui::Application::instance().handleException(e);
+        qtTranslations.apply(siLangDispatcher_Main.activeLanguage());
+        try {
+            DataModuleCreate();
+        } catch (const std::exception& e) {
+            // A translation file that cannot be read: reported, and the module
+            // goes on with the pack's built-in texts.
+            ui::Application::instance().handleException(e);
+        }
+    } catch (...) {
+        // No destructor runs for a half-made object: the module-wide links
+        // to its members must not outlive them.
+        releaseMainLinks();
+        throw;
     }
 }
 
-TDataModule_Library::~TDataModule_Library()
+void TDataModule_Library::releaseMainLinks() noexcept
 {
     if (ui::PackLocalizer::main() == &cxLocalizer)
         ui::PackLocalizer::setMain(nullptr);
     if (ui::LangDispatcher::main() == &siLangDispatcher_Main)
         ui::LangDispatcher::setMain(nullptr);
     siLangDispatcher_Main.languageChanged = nullptr;
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    releaseMainLinks();
     try {
         Database1.closeDataSets();
     } catch (const std::exception&) {

@@ -49,6 +49,7 @@ public:
 
 private:
     void DataModuleCreate();
+    void releaseMainLinks() noexcept;
     void Database1AfterConnect(data::Database& db);
 };
 

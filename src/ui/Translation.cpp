@@ -135,10 +135,16 @@ void DeferredUnits::runStartup()
 {
     if (started_)
         return;
+    size_t done = 0;
+    try {
+        for (; done < startups_.size(); ++done)
+            if (startups_[done])
+                startups_[done]();
+    } catch (...) {
+        shutDownFirst(done);
+        throw;
+    }
     started_ = true;
-    for (const auto& s : startups_)
-        if (s)
-            s();
 }
 
 void DeferredUnits::runShutdown()
@@ -151,6 +157,26 @@ void DeferredUnits::runShutdown()
     startups_.clear();
     shutdowns_.clear();
     started_ = false;
+}
+
+void DeferredUnits::undoStartup() noexcept
+{
+    if (!started_)
+        return;
+    started_ = false;
+    shutDownFirst(shutdowns_.size());
+}
+
+void DeferredUnits::shutDownFirst(size_t count) noexcept
+{
+    for (size_t i = count; i-- > 0;) {
+        try {
+            if (shutdowns_[i])
+                shutdowns_[i]();
+        } catch (...) {
+            // The error that made us undo is the one to report.
+        }
+    }
 }
 
 }  // namespace ui

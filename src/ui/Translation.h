@@ -91,15 +91,27 @@ private:
 // registered before start-up run in registration order at runStartup(); the
 // shut-down routines run last-registered first at runShutdown(), only if the
 // start-up ran, and the lists are then emptied, so a second call does nothing.
+//
+// Start-up is all or nothing: when a start-up routine throws, the units
+// already started are shut down again (last first), the pack counts as not
+// started and the error goes on; a later runStartup() starts every unit
+// afresh. undoStartup() takes a finished start-up back the same way, for a
+// caller whose own start-up failed after it.
 class DeferredUnits {
 public:
     static DeferredUnits& instance();
     void registerUnit(std::function<void()> startup, std::function<void()> shutdown);
     void runStartup();
     void runShutdown();
+    // Shuts down the started units but keeps them registered; errors of the
+    // shut-down routines are dropped (it runs while another error is on its
+    // way). Does nothing when the pack is not started.
+    void undoStartup() noexcept;
     bool started() const { return started_; }
 
 private:
+    void shutDownFirst(size_t count) noexcept;
+
     std::vector<std::function<void()>> startups_;
     std::vector<std::function<void()>> shutdowns_;
     bool started_ = false;
