@@ -38,7 +38,8 @@ Database::~Database()
 void Database::setDriverName(const QString& driver)
 {
     if (isConnected())
-        throw DatabaseError(QStringLiteral("Não é possível trocar o driver com o banco de dados '%1' conectado.").arg(name_));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Não é possível trocar o driver com o banco de dados '%1' conectado.").arg(name_));
     driverName_ = driver;
 }
 
@@ -46,6 +47,7 @@ void Database::setParams(const QStringList& lines)
 {
     if (isConnected())
         throw DatabaseError(
+            ErrorCategory::Usage,
             QStringLiteral("Não é possível alterar os parâmetros com o banco de dados '%1' conectado.").arg(name_));
     params_ = lines;
     const QString password = paramValue(QStringLiteral("PASSWORD"));
@@ -85,15 +87,18 @@ void Database::open()
     p.userName = paramValue(QStringLiteral("USER NAME"));
     p.password = paramValue(QStringLiteral("PASSWORD"));
     Secrets::add(p.password);
-    connection_ = openConnection(driverName_, p);
-    adopted_ = false;
-    if (afterConnect) {
-        try {
+    try {
+        connection_ = openConnection(driverName_, p);
+        adopted_ = false;
+        if (afterConnect)
             afterConnect(*this);
-        } catch (...) {
-            connection_.reset();
-            throw;
-        }
+    } catch (DatabaseError& e) {
+        connection_.reset();
+        e.noteContext(QStringLiteral("conectando ") + name_);
+        throw;
+    } catch (...) {
+        connection_.reset();
+        throw;
     }
 }
 
@@ -110,7 +115,8 @@ void Database::adoptHandle(const void* handle)
     std::shared_ptr<Connection> c = session_.connectionOf(handle);
     if (!c) {
         close();
-        throw DatabaseError(QStringLiteral("O handle informado não pertence à sessão '%1'; o banco de dados '%2' "
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("O handle informado não pertence à sessão '%1'; o banco de dados '%2' "
                                            "continua desconectado.")
                                 .arg(session_.name(), name_));
     }
@@ -129,15 +135,27 @@ void Database::startTransaction()
 {
     Connection& c = connection();
     if (c.inTransaction())
-        throw DatabaseError(QStringLiteral("Já existe uma transação ativa no banco de dados '%1'.").arg(name_));
-    c.beginTransaction();
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Já existe uma transação ativa no banco de dados '%1'.").arg(name_));
+    try {
+        c.beginTransaction();
+    } catch (DatabaseError& e) {
+        e.noteContext(QStringLiteral("iniciando a transação de ") + name_);
+        throw;
+    }
 }
 
 void Database::commit()
 {
     if (!inTransaction())
-        throw DatabaseError(QStringLiteral("Não há transação ativa no banco de dados '%1'.").arg(name_));
-    connection_->commit();
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Não há transação ativa no banco de dados '%1'.").arg(name_));
+    try {
+        connection_->commit();
+    } catch (DatabaseError& e) {
+        e.noteContext(QStringLiteral("confirmando a transação de ") + name_);
+        throw;
+    }
 }
 
 void Database::rollback()

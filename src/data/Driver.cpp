@@ -45,14 +45,16 @@ std::unique_ptr<Connection> openConnection(const QString& driverName, const Conn
 {
     const auto found = registry().constFind(driverName.toLower());
     if (found == registry().constEnd())
-        throw DatabaseError(QStringLiteral("Driver de banco de dados desconhecido: '%1'.").arg(driverName));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Driver de banco de dados desconhecido: '%1'.").arg(driverName));
     return (*found)(params);
 }
 
 void requireBindableText(const QString& text)
 {
     if (text.contains(QChar(u'\0')))
-        throw DatabaseError(QStringLiteral("O texto informado contém o caractere nulo (U+0000), que o banco de dados "
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("O texto informado contém o caractere nulo (U+0000), que o banco de dados "
                                            "não aceita. Retire-o e tente de novo."));
 }
 

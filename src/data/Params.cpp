@@ -34,7 +34,7 @@ Param& Params::byName(const QString& name)
 {
     if (Param* p = find(name))
         return *p;
-    throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
+    throw DatabaseError(ErrorCategory::Usage, QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
 }
 
 ParamLookup Params::lookup() const
@@ -42,7 +42,7 @@ ParamLookup Params::lookup() const
     return [this](const QString& upperName) -> Value {
         if (const Param* p = find(upperName))
             return p->value();
-        throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado.").arg(upperName));
+        throw DatabaseError(ErrorCategory::Usage, QStringLiteral("Parâmetro '%1' não encontrado.").arg(upperName));
     };
 }
 

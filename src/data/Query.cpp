@@ -91,10 +91,25 @@ Database& Query::database() const
 
 // --- open / close -----------------------------------------------------------
 
+QString Query::label() const
+{
+    return name_.isEmpty() ? QStringLiteral("consulta sem nome") : name_;
+}
+
 void Query::open()
 {
     if (isActive())
         return;
+    try {
+        openRows();
+    } catch (DatabaseError& e) {
+        e.noteContext(QStringLiteral("abrindo ") + label());
+        throw;
+    }
+}
+
+void Query::openRows()
+{
     fire(beforeOpen);
     Database& db = database();
     session_.traceStatement(sqlText());
@@ -135,7 +150,8 @@ void Query::close()
     if (!isActive())
         return;
     if (isEditing())
-        throw DatabaseError(QStringLiteral("Não é possível fechar ou reabrir o conjunto de dados enquanto um registro "
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Não é possível fechar ou reabrir o conjunto de dados enquanto um registro "
                                            "está sendo incluído ou alterado: grave ou cancele o registro antes."));
     fire(beforeClose);
     clearCache();
@@ -178,10 +194,15 @@ void Query::clearCache()
 
 void Query::execSql()
 {
-    close();
-    Database& db = database();
-    session_.traceStatement(sqlText());
-    rowsAffected_ = db.connection().execute(sqlText(), params_.lookup());
+    try {
+        close();
+        Database& db = database();
+        session_.traceStatement(sqlText());
+        rowsAffected_ = db.connection().execute(sqlText(), params_.lookup());
+    } catch (DatabaseError& e) {
+        e.noteContext(QStringLiteral("executando ") + label());
+        throw;
+    }
 }
 
 // --- fields -----------------------------------------------------------------
@@ -196,7 +217,7 @@ Field& Query::fieldByName(const QString& name) const
 {
     if (Field* f = findField(name))
         return *f;
-    throw DatabaseError(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+    throw DatabaseError(ErrorCategory::Usage, QStringLiteral("Campo '%1' não encontrado.").arg(name));
 }
 
 const Value& Query::currentValue(int column) const
@@ -223,7 +244,8 @@ Value Query::originalValue(int column) const
 void Query::setCurrentValue(int column, const Value& value)
 {
     if (!isEditing())
-        throw DatabaseError(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("O conjunto de dados não está em modo de edição ou inserção."));
     buffer_[size_t(column)] = value;
     if (fields_[size_t(column)]->type() == FieldType::Blob)
         bufferBlobModified_[size_t(column)] = true;
@@ -248,7 +270,8 @@ const Value& Query::valueAt(int row, int column) const
 void Query::requireActive() const
 {
     if (!isActive())
-        throw DatabaseError(QStringLiteral("Operação não permitida em um conjunto de dados fechado."));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Operação não permitida em um conjunto de dados fechado."));
 }
 
 void Query::moveTo(int index)
@@ -316,7 +339,7 @@ void Query::gotoBookmark(Bookmark b)
 {
     auto it = std::find_if(rows_.begin(), rows_.end(), [b](const auto& r) { return r.get() == b; });
     if (!b || it == rows_.end())
-        throw DatabaseError(QStringLiteral("Registro não encontrado."));
+        throw DatabaseError(ErrorCategory::Usage, QStringLiteral("Registro não encontrado."));
     setRecNo(int(it - rows_.begin()));
 }
 
@@ -340,7 +363,8 @@ void Query::requireEditable() const
 {
     requireActive();
     if (!cachedUpdates_)
-        throw DatabaseError(QStringLiteral("Não é possível alterar um conjunto de dados somente leitura."));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Não é possível alterar um conjunto de dados somente leitura."));
 }
 
 void Query::checkBrowseMode()
@@ -477,7 +501,8 @@ void Query::deleteRecord()
         return;
     }
     if (rows_.empty())
-        throw DatabaseError(QStringLiteral("Não é possível excluir: o conjunto de dados está vazio."));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Não é possível excluir: o conjunto de dados está vazio."));
     fire(beforeDelete);
     fire(beforeScroll);
     buffer_.clear();
@@ -514,7 +539,8 @@ void Query::setCachedUpdates(bool on)
     if (on == cachedUpdates_)
         return;
     if (!on && updatesPending())
-        throw DatabaseError(QStringLiteral("Há alterações pendentes; grave-as ou cancele-as antes."));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Há alterações pendentes; grave-as ou cancele-as antes."));
     cachedUpdates_ = on;
 }
 
@@ -538,7 +564,8 @@ UpdateStatus Query::updateStatus() const
 void Query::applyRecord(Record& record, UpdateStatus status)
 {
     if (!updateObject_)
-        throw DatabaseError(QStringLiteral("Não há instruções de atualização para gravar as alterações."));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Não há instruções de atualização para gravar as alterações."));
     const UpdateKind kind = status == UpdateStatus::Inserted ? UpdateKind::Insert
                             : status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                               : UpdateKind::Modify;
@@ -555,7 +582,8 @@ void Query::applyRecord(Record& record, UpdateStatus status)
             if (old)
                 if (const Field* whole = findField(name))
                     return current[size_t(whole->index())];
-            throw DatabaseError(QStringLiteral("Campo '%1' não encontrado para o parâmetro :%2.").arg(fieldName, name),
+            throw DatabaseError(ErrorCategory::Usage,
+                                QStringLiteral("Campo '%1' não encontrado para o parâmetro :%2.").arg(fieldName, name),
                                 QString(), sql);
         }
         return (old ? original : current)[size_t(f->index())];
@@ -583,7 +611,15 @@ void Query::applyUpdates()
     std::sort(changes.begin(), changes.end(), [](Record* a, Record* b) { return a->changeOrder < b->changeOrder; });
     try {
         for (Record* r : changes) {
-            applyRecord(*r, r->status);
+            try {
+                applyRecord(*r, r->status);
+            } catch (DatabaseError& e) {
+                e.noteContext(QStringLiteral("gravando as alterações de %1: %2")
+                                  .arg(label(), r->status == UpdateStatus::Inserted  ? QStringLiteral("inclusão")
+                                                : r->status == UpdateStatus::Deleted ? QStringLiteral("exclusão")
+                                                                                     : QStringLiteral("alteração")));
+                throw;
+            }
             r->applied = true;
         }
     } catch (...) {

@@ -68,6 +68,10 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
+    // The component's name ("Q_Saldo"), for the context of its errors.
+    const QString& name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
+
     // Statement and database
     const QStringList& sql() const { return sql_; }
     void setSql(const QStringList& lines);
@@ -171,8 +175,11 @@ private:
     void insertAt(int at);
     void applyRecord(Record& record, UpdateStatus status);
     void clearCache();
+    void openRows();
+    QString label() const;
 
     Session& session_;
+    QString name_;
     QStringList sql_;
     QString databaseName_;
     Params params_;

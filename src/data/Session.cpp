@@ -30,13 +30,15 @@ Database& Session::database(const QString& name) const
 {
     if (Database* db = findDatabase(name))
         return *db;
-    throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado na sessão '%2'.").arg(name, name_));
+    throw DatabaseError(ErrorCategory::Usage,
+                        QStringLiteral("Banco de dados '%1' não encontrado na sessão '%2'.").arg(name, name_));
 }
 
 void Session::registerDatabase(Database* db)
 {
     if (findDatabase(db->name()))
-        throw DatabaseError(QStringLiteral("Já existe um banco de dados chamado '%1' na sessão '%2'.").arg(db->name(), name_));
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Já existe um banco de dados chamado '%1' na sessão '%2'.").arg(db->name(), name_));
     databases_.push_back(db);
 }
 

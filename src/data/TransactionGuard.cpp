@@ -34,7 +34,7 @@ void TransactionGuard::commit()
     if (state_ == State::Committed)
         return;
     if (state_ == State::Undone)
-        throw DatabaseError(QStringLiteral("O trabalho da transação já foi desfeito."));
+        throw DatabaseError(ErrorCategory::Usage, QStringLiteral("O trabalho da transação já foi desfeito."));
     if (joined_)
         db_.connection().releaseSavepoint(kSavepoint);
     else

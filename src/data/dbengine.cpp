@@ -82,7 +82,8 @@ data::ParamLookup lookup(const QHash<QString, data::Value>& bound)
     return [&bound](const QString& name) -> data::Value {
         auto it = bound.constFind(name);
         if (it == bound.constEnd())
-            throw data::DatabaseError(QStringLiteral("Parâmetro '%1' não informado.").arg(name));
+            throw data::DatabaseError(data::ErrorCategory::Usage,
+                                      QStringLiteral("Parâmetro '%1' não informado.").arg(name));
         return *it;
     };
 }

@@ -116,6 +116,25 @@ QString TF_Erro::messageOf(const std::exception& E)
     return QString::fromUtf8(E.what());
 }
 
+QString TF_Erro::technicalText(const std::exception& E)
+{
+    const auto* database = dynamic_cast<const data::DatabaseError*>(&E);
+    if (!database)
+        return messageOf(E);
+    // A message already in the user's words keeps the engine's own text
+    // beside it.
+    QStringList lines{database->message()};
+    if (!database->detail().isEmpty())
+        lines << database->detail();
+    QString kind = QStringLiteral("Categoria: ") + data::categoryName(database->category());
+    if (!database->nativeCode().isEmpty())
+        kind += QStringLiteral("; código nativo: ") + database->nativeCode();
+    lines << kind;
+    if (!database->context().isEmpty())
+        lines << QStringLiteral("Contexto: ") + database->context();
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 void TF_Erro::Translate(const std::exception& E)
 {
     const QString message = messageOf(E);
@@ -123,11 +142,7 @@ void TF_Erro::Translate(const std::exception& E)
         ProcessaInconsistencias();
         return;
     }
-    // A message already in the user's words keeps the engine's own text
-    // beside it for the technical information.
-    const auto* database = dynamic_cast<const data::DatabaseError*>(&E);
-    sMensagemTecnica = database && !database->detail().isEmpty() ? message + QStringLiteral("\r\n") + database->detail()
-                                                                  : message;
+    sMensagemTecnica = technicalText(E);
     QString shown;
     try {
         data::Query q;

@@ -44,6 +44,14 @@ public:
     // The five lines the copy command puts on the clipboard.
     QString textoParaCopiar() const;
     static QString messageOf(const std::exception& E);
+    // What "Copiar informações técnicas" tells of E: its message; for a
+    // database error also the engine's own text (when the message is in the
+    // user's words), the category with the native code, and what was being
+    // done, one per line:
+    //   UNIQUE constraint failed: T.ID
+    //   Categoria: unique; código nativo: 2067
+    //   Contexto: gravando as alterações de MainTable: inclusão
+    static QString technicalText(const std::exception& E);
 
     QLabel* Image1;
     QLabel* Image2;

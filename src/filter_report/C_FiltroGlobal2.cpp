@@ -70,6 +70,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(data::Session& session, QWidget* parent)
     Q_Criterio.afterInsert = [this](data::Query& q) { Q_CriterioAfterInsert(q); };
     Q_Criterio.afterScroll = [this](data::Query&) { followOperator(); };
     DS_Criterio.setDataSet(&Q_Criterio);
+    QryTeste.setName(QStringLiteral("QryTeste"));
     QryTeste.setDatabaseName(QStringLiteral("Data_Base"));
 
     auto* layout = new QVBoxLayout(this);

@@ -82,6 +82,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent, Qt::Window)
     lang.setString(QStringLiteral("IDS_0"), {"Listagem ", "Listado", "Report"});
     lang.translate();
 
+    MainTable.setName(QStringLiteral("MainTable"));
     MainTable.setCachedUpdates(true);
     MainTable.setDatabaseName(QStringLiteral("Data_Base"));
     MainTable.setUpdateObject(&UPD_MainTable);

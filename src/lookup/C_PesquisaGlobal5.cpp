@@ -12,6 +12,7 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent)
 {
+    Query.setName(QStringLiteral("F_PesquisaGlobal5.Query"));
     Query.afterOpen = [this](data::Query&) { QueryAfterOpen(); };
     buildLayout();
 }

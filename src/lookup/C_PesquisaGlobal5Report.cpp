@@ -40,6 +40,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
 {
     // Marks live in the loaded rows only: cached changes with no statements
     // to write them back, and never applied.
+    Query.setName(QStringLiteral("F_PesquisaGlobal5Report.Query"));
     Query.setCachedUpdates(true);
     buildLayout();
     LimpaParametros();

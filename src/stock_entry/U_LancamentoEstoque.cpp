@@ -269,6 +269,7 @@ void TF_LancamentoEstoque::setUpStatements()
     MainTable.beforePost = [this](data::Query& q) { MainTableBeforePost(q); };
     setUpUpdateStatements();
 
+    Q_Saldo.setName(QStringLiteral("Q_Saldo"));
     Q_Saldo.setDatabaseName(QStringLiteral("Data_base"));
     Q_Saldo.setCachedUpdates(true);
     Q_Saldo.setSql(lancamento::sql::balance());

@@ -70,7 +70,7 @@ class TestErro : public QObject {
             if (abort)
                 throw data::Abort();
             if (db)
-                throw data::DatabaseError(db->message(), db->nativeCode());
+                throw *db;
             throw std::runtime_error(message.toStdString());
         });
         if (!appeared)
@@ -101,8 +101,54 @@ private Q_SLOTS:
         const data::DatabaseError refusal =
             refusalOf("insert into orvek.usuario (USERNAME, NOME) values ('minusculo', 'Teste')");
         QCOMPARE(raiseAndRead(refusal), QString("O nome do usuário deve ser informado em letras maiúsculas."));
-        QCOMPARE(F_Erro->sMensagemTecnica, refusal.message());
+        QCOMPARE(F_Erro->sMensagemTecnica, refusal.message() + "\r\nCategoria: check; código nativo: "
+                                               + refusal.nativeCode() + "\r\nContexto: executando consulta sem nome");
         QVERIFY(!F_Erro->isVisible());
+    }
+
+    // The same refusal reads alike on every engine in the technical text;
+    // the user text is the database's translation of the message alone.
+    void technicalTextSaysWhatTheRefusalIs_data()
+    {
+        QTest::addColumn<bool>("userFirst");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("duplicate key") << true
+                                       << "insert into orvek.usuario (USERNAME, NOME) values ('TESTE', 'Outro')"
+                                       << "unique";
+        QTest::newRow("foreign key") << false
+                                     << "insert into orvek.usuario_empresa (USERNAME, CODIGO_EMPRESA) "
+                                        "values ('NINGUEM', 1)"
+                                     << "foreign-key";
+        QTest::newRow("not null") << false << "insert into orvek.usuario (USERNAME, NOME) values ('SEMNOME', null)"
+                                  << "not-null";
+    }
+
+    void technicalTextSaysWhatTheRefusalIs()
+    {
+        QFETCH(bool, userFirst);
+        QFETCH(QString, sql);
+        QFETCH(QString, category);
+        if (userFirst)
+            host->exec("insert into orvek.usuario (USERNAME, NOME) values ('TESTE', 'Teste')");
+        const data::DatabaseError refusal = refusalOf(sql);
+        QCOMPARE(data::categoryName(refusal.category()), category);
+        QVERIFY(!refusal.nativeCode().isEmpty());
+        QCOMPARE(raiseAndRead(refusal), userTextFor(refusal.message()));
+        const QStringList lines = F_Erro->sMensagemTecnica.split("\r\n");
+        QCOMPARE(lines.first(), refusal.message());
+        QVERIFY(lines.contains("Categoria: " + category + "; código nativo: " + refusal.nativeCode()));
+        QCOMPARE(lines.last(), QString("Contexto: executando consulta sem nome"));
+        F_Erro->Copiarinformaestcnicas1->trigger();
+        QVERIFY(clipboard->text().endsWith("****** Mensagem Técnica ******\r\n" + F_Erro->sMensagemTecnica + "\r\n"));
+    }
+
+    void otherErrorsKeepTheirMessageAsTechnicalText()
+    {
+        raiseAndRead(std::runtime_error("falha qualquer"));
+        QCOMPARE(F_Erro->sMensagemTecnica, QString("falha qualquer"));
+        raiseAndRead(data::DatabaseError(data::ErrorCategory::Usage, "Campo 'X' não encontrado."));
+        QCOMPARE(F_Erro->sMensagemTecnica, QString("Campo 'X' não encontrado.\r\nCategoria: usage"));
     }
 
     void multiLineMessageTravelsWhole()

@@ -49,7 +49,8 @@ private:
 
     [[noreturn]] void fail(const QString& what, qsizetype start) const
     {
-        throw DatabaseError(QStringLiteral("Comando SQL inválido: %1 (posição %2)").arg(what).arg(start + 1),
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Comando SQL inválido: %1 (posição %2)").arg(what).arg(start + 1),
                             QString(), sql_);
     }
 

@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& what)
 {
-    throw DatabaseError(QStringLiteral("Comando SQL não suportado: %1").arg(what));
+    throw DatabaseError(ErrorCategory::Usage, QStringLiteral("Comando SQL não suportado: %1").arg(what));
 }
 
 // Words that never stand for a value, so "||" does not treat them as operands.

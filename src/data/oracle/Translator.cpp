@@ -17,7 +17,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& what)
 {
-    throw DatabaseError(u"Comando SQL não suportado: "_s + what);
+    throw DatabaseError(ErrorCategory::Usage, u"Comando SQL não suportado: "_s + what);
 }
 
 // A name written bare when SQLite reads it as one identifier, else quoted.
@@ -277,7 +277,7 @@ Translation Translator::translate(const QString& oracleSql) const
     } catch (const DatabaseError& e) {
         if (!e.sql().isEmpty())
             throw;
-        throw DatabaseError(e.message(), e.nativeCode(), oracleSql);
+        throw DatabaseError(e.category(), e.message(), e.nativeCode(), oracleSql, e.detail());
     }
 
     std::lock_guard lock(impl_->mutex);

@@ -3,6 +3,7 @@
 #include "../Errors.h"
 #include "../Secrets.h"
 #include "PgCursor.h"
+#include "PgErrors.h"
 #include "PgValues.h"
 
 #include <libpq-fe.h>
@@ -62,11 +63,11 @@ PostgresConnection::PostgresConnection(const ConnectParams& params) : userName_(
     values.push_back(nullptr);
     conn_.reset(PQconnectdbParams(keys.data(), values.data(), 1));
     if (!conn_)
-        throw DatabaseError(u"Sem memória para conectar ao servidor PostgreSQL."_s);
+        throw DatabaseError(ErrorCategory::CannotConnect, u"Sem memória para conectar ao servidor PostgreSQL."_s);
     if (PQstatus(conn_.get()) != CONNECTION_OK) {
         const QString message = libpqMessage(conn_.get());
         conn_.reset();
-        throw DatabaseError(u"Não foi possível conectar ao servidor PostgreSQL: %1"_s.arg(message), u"08001"_s);
+        throw serverError(u"Não foi possível conectar ao servidor PostgreSQL: %1"_s.arg(message), u"08001"_s);
     }
     PQsetNoticeProcessor(conn_.get(), ignoreNotice, nullptr);
     if (userName_.isEmpty())
@@ -96,9 +97,9 @@ void PostgresConnection::requireStandardStrings()
     if (reported == u"on"_s)
         return;
     conn_.reset();
-    throw DatabaseError(u"O servidor PostgreSQL não aceitou standard_conforming_strings = on (informa \"%1\"); "
-                        u"sem essa garantia o sistema não trabalha com ele."_s.arg(reported),
-                        u"08004"_s);
+    throw serverError(u"O servidor PostgreSQL não aceitou standard_conforming_strings = on (informa \"%1\"); "
+                      u"sem essa garantia o sistema não trabalha com ele."_s.arg(reported),
+                      u"08004"_s);
 }
 
 void PostgresConnection::refreshDialect()
@@ -130,8 +131,8 @@ oracle::Dialect PostgresConnection::dialectFromCatalog()
 void PostgresConnection::fail(const PGresult* result, const QString& sql) const
 {
     if (PQstatus(conn_.get()) == CONNECTION_BAD) {
-        throw DatabaseError(u"A conexão com o servidor PostgreSQL foi perdida: %1"_s.arg(libpqMessage(conn_.get())),
-                            QString::fromLatin1(kLostConnection), sql);
+        throw serverError(u"A conexão com o servidor PostgreSQL foi perdida: %1"_s.arg(libpqMessage(conn_.get())),
+                          QString::fromLatin1(kLostConnection), sql);
     }
     QString message;
     QString state;
@@ -141,7 +142,7 @@ void PostgresConnection::fail(const PGresult* result, const QString& sql) const
     }
     if (message.isEmpty())
         message = libpqMessage(conn_.get());
-    throw DatabaseError(message, state, sql);
+    throw serverError(message, state, sql);
 }
 
 PgResultHandle PostgresConnection::run(const char* sql, const QString& errorSql)
@@ -209,11 +210,13 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& sql, const
 {
     const oracle::Translation t = translator_->translate(sql);
     if (t.isBlock || t.statements.size() != 1)
-        throw DatabaseError(u"Um bloco PL/SQL não retorna registros; use a execução da instrução."_s, QString(), sql);
+        throw DatabaseError(ErrorCategory::Usage,
+                            u"Um bloco PL/SQL não retorna registros; use a execução da instrução."_s,
+                            QString(), sql);
     auto query = [&] { return runTranslated(t.statements.front(), params, sql); };
     PgResultHandle result = inTransaction() ? atomically(sql, query) : query();
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
-        throw DatabaseError(u"O comando não retorna registros."_s, QString(), sql);
+        throw DatabaseError(ErrorCategory::Usage, u"O comando não retorna registros."_s, QString(), sql);
     return std::make_unique<PgCursor>(std::move(result), t.keepCaseNames);
 }
 
@@ -250,7 +253,7 @@ void PostgresConnection::commit()
     // COMMIT of a failed transaction "succeeds" as a rollback: say so.
     if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) {
         rollback();
-        throw DatabaseError(u"A transação foi desfeita por um erro anterior."_s, u"25P02"_s);
+        throw serverError(u"A transação foi desfeita por um erro anterior."_s, u"25P02"_s);
     }
     run("COMMIT", QString());
 }

@@ -1,5 +1,6 @@
 #include "OracleFunctions.h"
 
+#include "SqliteErrors.h"
 #include "data/AsciiCase.h"
 #include "data/Errors.h"
 
@@ -464,7 +465,7 @@ void addFunction(sqlite3* db, const char* name, int argCount, int flags,
     const int rc = sqlite3_create_function_v2(db, name, argCount, SQLITE_UTF8 | flags, userData, function,
                                               nullptr, nullptr, destroy);
     if (rc != SQLITE_OK) {
-        throw DatabaseError(u"Não foi possível registrar a função %1: %2"_s.arg(
+        throw DatabaseError(categoryOf(rc), u"Não foi possível registrar a função %1: %2"_s.arg(
                                 QLatin1StringView(name), QString::fromUtf8(sqlite3_errstr(rc))),
                             QString::number(rc));
     }

@@ -119,7 +119,8 @@ void SqliteConnection::loadExtension(const QString& path)
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : QStringLiteral("unknown error");
         sqlite3_free(message);
-        throw DatabaseError(QStringLiteral("Não foi possível carregar a extensão '%1': %2").arg(path, text),
+        throw DatabaseError(categoryOf(rc),
+                            QStringLiteral("Não foi possível carregar a extensão '%1': %2").arg(path, text),
                             QString::number(rc));
     }
 }
@@ -174,7 +175,8 @@ std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const P
 {
     const auto t = translate(sql);
     if (t->isBlock || t->statements.size() != 1)
-        throw DatabaseError(QStringLiteral("Um bloco PL/SQL não retorna registros; use a execução da instrução."),
+        throw DatabaseError(ErrorCategory::Usage,
+                            QStringLiteral("Um bloco PL/SQL não retorna registros; use a execução da instrução."),
                             QString(), sql);
     const oracle::TranslatedStatement& ts = t->statements.front();
     auto statement = std::make_unique<SqliteStatement>(db_, ts.sql);

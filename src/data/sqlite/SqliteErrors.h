@@ -6,8 +6,15 @@ struct sqlite3;
 
 namespace data::sqlite {
 
+// The category of an (extended) result code: the extended code when the
+// table knows it, else its primary code (the low byte).
+//
+//   categoryOf(2067) -> Unique (SQLITE_CONSTRAINT_UNIQUE)
+//   categoryOf(261)  -> LockTimeout (SQLITE_BUSY_RECOVERY, as SQLITE_BUSY)
+ErrorCategory categoryOf(int extendedCode);
+
 // The connection's last error as a DatabaseError: SQLite's message, its
-// extended result code, and the statement text.
+// extended result code and category, and the statement text.
 DatabaseError errorFrom(sqlite3* db, const QString& sql);
 
 // The failure to open the database file path, for the user: a message in
