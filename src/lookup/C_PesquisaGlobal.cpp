@@ -99,6 +99,7 @@ void TF_PesquisaGlobal::B_PesquisaClick()
     Query.paramByName(QStringLiteral("WordSearch")).setAsString(padrao(Word_Search->text()));
     Query.close();
     Query.open();
+    searched();
 }
 
 void TF_PesquisaGlobal::FormShow()

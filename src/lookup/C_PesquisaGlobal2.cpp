@@ -78,6 +78,7 @@ data::Value TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int De
 void TF_PesquisaGlobal2::B_PesquisaClick()
 {
     pesquisa::procura(Query, Query.sql(), search_.pesquisa());
+    searched();
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(const QString& fieldName)

@@ -39,7 +39,9 @@ void TF_PesquisaGlobal5::buildLayout()
     layout->addWidget(Panel1);
     DBGrid1 = pesquisa::makeGrid(this, &DataSource1);
     layout->addWidget(DBGrid1, 1);
-    pesquisa::expoe(*this, pesquisa::makeMenus(this, DBGrid1, Word_Search, commands));
+    const pesquisa::Menus menus = pesquisa::makeMenus(this, DBGrid1, Word_Search, commands);
+    pesquisa::expoe(*this, menus);
+    searchKeys_ = menus.keys;
 
     ui::connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OKClick(); });
     ui::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
@@ -97,6 +99,7 @@ void TF_PesquisaGlobal5::B_CancelaClick()
 void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     pesquisa::procura(Query, Query.sql(), search_.pesquisa());
+    searchKeys_->searched();
     if (pesquisa::umaLinha(Query))
         B_OKClick();
 }

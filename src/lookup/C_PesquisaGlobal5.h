@@ -32,9 +32,11 @@
 // place. Rebuilt by every Open: statement, column list, operator selection,
 // visibility of the search panel.
 //
-// Keys: Enter in the search box runs Localizar1 (search, then focus to the
-// grid); Enter elsewhere confirms (OK1); F3 searches in word-search mode
-// (Pesquisar1); Esc cancels (Cancela1). A column named ROWID (any case) is
+// Keys (pesquisa::SearchKeys): Enter in the search box searches and puts the
+// focus on the grid's first row when several rows were found, or confirms
+// the current row once the search shown has run; Up, Down, Page Up and Page
+// Down there move the grid's current row; Enter elsewhere confirms (OK1); F3
+// searches in word-search mode (Pesquisar1); Esc cancels (Cancela1). A column named ROWID (any case) is
 // neither shown nor offered in the column list, yet counts in the positions
 // ResultField and DefaultField.
 
@@ -125,6 +127,7 @@ private:
 
     bool wordSearch_ = false;
     pesquisa::SearchControls search_;
+    pesquisa::SearchKeys* searchKeys_ = nullptr;   // a child of the dialog
 };
 
 // The module-wide instance; created at library start, freed at library exit.

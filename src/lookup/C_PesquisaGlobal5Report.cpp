@@ -117,7 +117,9 @@ void TF_PesquisaGlobal5Report::buildLayout()
     marks->addStretch();
     layout->addWidget(pnlMultiplasSelecao);
 
-    pesquisa::expoe(*this, pesquisa::makeMenus(this, cxGrid1DBTableView1, Word_Search, commands));
+    const pesquisa::Menus menus = pesquisa::makeMenus(this, cxGrid1DBTableView1, Word_Search, commands);
+    pesquisa::expoe(*this, menus);
+    searchKeys_ = menus.keys;
 
     // clicked, not toggled: FormShow resets the boxes without searching.
     ui::connect(chkAtivos, &QCheckBox::clicked, this, [this] { B_LocalizaClick(); });
@@ -288,6 +290,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         return;
     }
     pesquisa::procura(Query, consulta_, search_.pesquisa(), ativo ? QStringList{filtroAtivo()} : QStringList());
+    searchKeys_->searched();
     if (pesquisa::umaLinha(Query))
         B_OKClick();
 }

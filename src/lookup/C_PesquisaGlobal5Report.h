@@ -39,8 +39,10 @@
 // every use, confirmed or not, and after any error inside Open.
 //
 // Kept between uses: the search text, the case mode, the window's size and
-// place. Keys: Enter in the search box searches (Localizar1), Enter elsewhere
-// confirms, F3 searches, Esc cancels.
+// place. Keys: those of every lookup dialog (pesquisa::SearchKeys): in the
+// search box Enter searches, or confirms the current row once the search
+// shown has run (the one on show counts), and the arrows and page keys move
+// the grid's row; Enter elsewhere confirms, F3 searches, Esc cancels.
 
 #include "PesquisaComum.h"
 #include "C_PesquisaGlobal5.h"
@@ -168,6 +170,7 @@ private:
     bool multi_ = false;
     bool showing_ = false;
     pesquisa::SearchControls search_;
+    pesquisa::SearchKeys* searchKeys_ = nullptr;   // a child of the dialog
 };
 
 // The module-wide instance; created at library start, freed at library exit.

@@ -38,6 +38,7 @@ TF_PesquisaClassica::TF_PesquisaClassica(const QString& objectName, const QStrin
     // named by the dialog; the search panel carries PopupMenu2 as well.
     const pesquisa::Menus menus = pesquisa::makeMenus(this, DBGrid1, Word_Search, commands);
     pesquisa::expoe(*this, menus);
+    searchKeys_ = menus.keys;
     Pesquisar1->setText(QStringLiteral("&Pesquisar\tF3"));
     menu2Item_ = menus.Localizar1;
     menu2Item_->setObjectName(menu2Name);

@@ -13,9 +13,12 @@
 //                      a separator, OK1 "OK" (Enter), Cancela1 "Cancela" (Esc);
 //   PopupMenu2 (search panel and box): one item (named by the dialog) that runs the
 //                      search and then moves the focus to the grid (Enter).
-// Keys: Enter in the search box runs the PopupMenu2 item; Enter elsewhere
-// confirms (OK1); F3 runs Pesquisar1 while it is enabled; Esc cancels
-// (Cancela1); closing the window cancels. Every handler runs through
+// Keys: those of every lookup dialog (pesquisa::SearchKeys): in the search
+// box Enter searches (the focus then goes to the grid's first row when rows
+// were found) or confirms the current row once the search shown has run, and
+// the arrows and page keys move the grid's row; Enter elsewhere confirms
+// (OK1); F3 runs Pesquisar1 while it is enabled; Esc cancels (Cancela1);
+// closing the window cancels. Every handler runs through
 // ui::guard, so a failing search is reported and leaves the dialog open.
 
 #include "PesquisaComum.h"
@@ -68,7 +71,10 @@ protected:
                         QWidget* parent);
 
     QAction* menu2Item() const { return menu2Item_; }
+    // A search has just run on what the search panel shows.
+    void searched() { searchKeys_->searched(); }
 
 private:
+    pesquisa::SearchKeys* searchKeys_ = nullptr;   // a child of the dialog
     QAction* menu2Item_ = nullptr;
 };

@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 namespace pesquisa {
 
@@ -60,48 +62,6 @@ bool isEnter(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
-
-// The keys of a lookup dialog, watched on the dialog (keys its children
-// leave to it) and on the search box (Enter, which the box passes on).
-class MenuKeys : public QObject {
-public:
-    MenuKeys(const Menus& menus, QObject* dialog, QObject* searchBox)
-        : QObject(dialog), menus_(menus), dialog_(dialog), searchBox_(searchBox)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto& key = *static_cast<QKeyEvent*>(event);
-        if (watched == searchBox_)
-            return isEnter(key) && run(menus_.Localizar1);
-        if (watched != dialog_)
-            return false;
-        if (key.key() == Qt::Key_F3)
-            return run(menus_.Pesquisar1->isEnabled() ? menus_.Pesquisar1 : nullptr);
-        if (isEnter(key))
-            return run(menus_.OK1);
-        if (key.key() == Qt::Key_Escape)
-            return run(menus_.Cancela1);
-        return false;
-    }
-
-private:
-    // Triggers the item, if any; the key counts as handled either way.
-    static bool run(QAction* item)
-    {
-        if (item)
-            item->trigger();
-        return true;
-    }
-
-    Menus menus_;
-    QObject* dialog_;
-    QObject* searchBox_;
-};
 
 }  // namespace
 
@@ -415,10 +375,120 @@ Menus makeMenus(QDialog* dialog, QAbstractItemView* grid, QLineEdit* searchBox, 
         grid->setFocus();
     });
 
-    auto* keys = new MenuKeys(m, dialog, searchBox);
-    dialog->installEventFilter(keys);
-    searchBox->installEventFilter(keys);
+    m.keys = new SearchKeys(m, commands, dialog, grid, searchBox);
     return m;
+}
+
+SearchKeys::SearchKeys(const Menus& menus, const Commands& commands, QDialog* dialog, QAbstractItemView* grid,
+                       QLineEdit* searchBox)
+    : QObject(dialog), menus_(menus), commands_(commands), dialog_(dialog), grid_(grid), searchBox_(searchBox)
+{
+    dialog->installEventFilter(this);
+    searchBox->installEventFilter(this);
+}
+
+void SearchKeys::searched()
+{
+    searched_ = true;
+    searchedState_ = panelState();
+}
+
+QStringList SearchKeys::panelState() const
+{
+    QStringList state;
+    QWidget* panel = searchBox_->parentWidget();
+    for (const QLineEdit* box : panel->findChildren<QLineEdit*>())
+        state << box->text();
+    for (const QComboBox* list : panel->findChildren<QComboBox*>())
+        state << QString::number(list->currentIndex());
+    for (const QAbstractButton* button : panel->findChildren<QAbstractButton*>())
+        if (button->isCheckable())
+            state << QString::number(int(button->isChecked()));
+    return state;
+}
+
+bool SearchKeys::gridHasRow() const
+{
+    return grid_->model()->rowCount() > 0 && grid_->currentIndex().isValid();
+}
+
+void SearchKeys::toFirstRow()
+{
+    if (grid_->model()->rowCount() == 0)
+        return;
+    int column = grid_->currentIndex().column();
+    auto* table = qobject_cast<QTableView*>(grid_);
+    for (int c = 0; column < 0 && table && c < grid_->model()->columnCount(); ++c)
+        if (!table->isColumnHidden(c))
+            column = c;
+    grid_->setCurrentIndex(grid_->model()->index(0, std::max(column, 0)));
+    grid_->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchKeys::enterInSearchBox()
+{
+    if (searched_ && gridHasRow() && panelState() == searchedState_) {
+        menus_.OK1->trigger();
+        return;
+    }
+    ui::guard([this] {
+        try {
+            commands_.search();
+        } catch (const data::Abort&) {
+            // Several rows: the single-row rule ends the action on the first.
+            toFirstRow();
+            throw;
+        }
+        if (dialog_->isVisible() && grid_->model()->rowCount() > 0)
+            toFirstRow();
+    });
+}
+
+bool SearchKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dialog_ && event->type() == QEvent::Show)
+        searched_ = false;   // a new use of the dialog: nothing searched yet
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto& key = *static_cast<QKeyEvent*>(event);
+    if (watched == searchBox_) {
+        switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            enterInSearchBox();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            QKeyEvent move(QEvent::KeyPress, key.key(), key.modifiers() & ~Qt::KeypadModifier);
+            QApplication::sendEvent(grid_, &move);
+            // A view moved while its window is not active takes the focus
+            // for itself; the keys stay in the box.
+            if (dialog_->focusWidget() != searchBox_)
+                searchBox_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (watched != dialog_)
+        return false;
+    if (key.key() == Qt::Key_F3) {
+        if (menus_.Pesquisar1->isEnabled())
+            menus_.Pesquisar1->trigger();
+        return true;
+    }
+    if (isEnter(key)) {
+        menus_.OK1->trigger();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape) {
+        menus_.Cancela1->trigger();
+        return true;
+    }
+    return false;
 }
 
 void popupOnRightClick(QWidget* widget, QMenu* menu)

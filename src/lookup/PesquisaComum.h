@@ -19,6 +19,7 @@
 
 #include "data/Value.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -211,6 +212,8 @@ struct SearchPanel : SearchControls {
 };
 SearchPanel makeSearchPanel(QWidget* dialog, int height);
 
+class SearchKeys;
+
 // The context menus. PopupMenu1 (dialog and grid): Pesquisar1 "&Localizar"
 // (F3, search), a separator, OK1 "OK" (Enter, ok), Cancela1 "Cancela" (Esc,
 // cancel). PopupMenu2 (search box): Localizar1 "Localizar" (Enter: search,
@@ -222,14 +225,57 @@ struct Menus {
     QAction* Cancela1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* Localizar1 = nullptr;
+    SearchKeys* keys = nullptr;   // a child of the dialog
 };
 // Builds both menus, pops them up on a right click on the dialog, the grid
 // and the search box, and runs the commands from the items through
-// ui::guard. The keys are handled once, by a filter on the dialog and the
-// search box (the shortcuts are only shown in the menus, so a key never runs
-// a command twice): F3 runs Pesquisar1 while it is enabled, Enter OK1 and
-// Esc Cancela1; Enter in the search box runs Localizar1.
+// ui::guard. The keys are handled once, by SearchKeys (the shortcuts are
+// only shown in the menus, so a key never runs a command twice).
 Menus makeMenus(QDialog* dialog, QAbstractItemView* grid, QLineEdit* searchBox, const Commands& commands);
+
+// The keys of a lookup dialog, so that a clerk finds and picks a row without
+// leaving the search box. On the dialog (keys its children leave to it): F3
+// runs Pesquisar1 while it is enabled, Enter OK1, Esc Cancela1. In the
+// search box:
+//   - Up, Down, Page Up and Page Down move the grid's current row;
+//   - Enter confirms the grid's current row (OK1) when a search has run in
+//     this use of the dialog on what the search panel shows now (searched()
+//     was called, and no text, list choice or button of the panel has
+//     changed since) and the grid holds a row;
+//   - otherwise Enter searches; when the search leaves the dialog open with
+//     rows (several rows under the single-row rule, any rows where there is
+//     none), the focus goes to the grid's first row; when it finds nothing,
+//     the focus stays in the box for the text to be corrected.
+// Localizar1 chosen from the menu keeps its own rule (search, then the
+// focus to the grid, unless the single-row rule ended the action).
+//
+//   keys->searched();   // a dialog's search, once the rows are there
+class SearchKeys : public QObject {
+public:
+    SearchKeys(const Menus& menus, const Commands& commands, QDialog* dialog, QAbstractItemView* grid,
+               QLineEdit* searchBox);
+
+    // The search has just run on what the search panel shows now.
+    void searched();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The texts, list choices and checked buttons of the search panel.
+    QStringList panelState() const;
+    bool gridHasRow() const;
+    void enterInSearchBox();
+    void toFirstRow();
+
+    Menus menus_;
+    Commands commands_;
+    QDialog* dialog_;
+    QAbstractItemView* grid_;
+    QLineEdit* searchBox_;
+    bool searched_ = false;
+    QStringList searchedState_;
+};
 
 // Pops the menu up at the cursor on a right click on widget.
 void popupOnRightClick(QWidget* widget, QMenu* menu);

@@ -15,8 +15,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -165,8 +167,9 @@ bool endBy(Dialog& d, const QString& how, QTableView* grid, QWidget* escTarget)
 // Each case types kNotFound into the search box first, so a search leaves
 // the dialog open with an empty grid, and then gives one command. outcome:
 // "searched" (open, no rows), "searched, grid" (and the focus moved to the
-// grid), "confirmed" (closed, a value returned), "cancelled" (closed,
-// nothing returned), "no menu" (the right click popped up nothing).
+// grid), "searched, box" (the focus still in the search box), "confirmed"
+// (closed, a value returned), "cancelled" (closed, nothing returned), "no
+// menu" (the right click popped up nothing).
 
 inline const QString kNotFound = QStringLiteral("Costela");
 
@@ -176,12 +179,14 @@ struct After {
     int rows = -1;
     bool gridFocused = false;
     QString menu;   // objectName of the menu that popped up
+    bool boxFocused = false;
 };
 
 template <typename Dialog>
 After after(Dialog& d, data::Query& query, QTableView* grid)
 {
-    return {d.isVisible(), query.isActive() ? query.recordCount() : 0, d.focusWidget() == grid, QString()};
+    return {d.isVisible(), query.isActive() ? query.recordCount() : 0, d.focusWidget() == grid, QString(),
+            d.focusWidget() == d.Word_Search};
 }
 
 // The keys every dialog with a search box shares, in the grid and in the box.
@@ -192,9 +197,9 @@ inline void addKeyRows()
     QTest::addColumn<QString>("outcome");
     QTest::newRow("F3 in the grid searches") << int(Qt::Key_F3) << "grid" << "searched";
     QTest::newRow("F3 in the search box searches") << int(Qt::Key_F3) << "box" << "searched";
-    QTest::newRow("Enter in the search box searches, then the grid") << int(Qt::Key_Return) << "box"
-                                                                       << "searched, grid";
-    QTest::newRow("keypad Enter in the search box too") << int(Qt::Key_Enter) << "box" << "searched, grid";
+    // Nothing found: the box keeps the focus, for the text to be corrected.
+    QTest::newRow("Enter in the search box searches") << int(Qt::Key_Return) << "box" << "searched, box";
+    QTest::newRow("keypad Enter in the search box too") << int(Qt::Key_Enter) << "box" << "searched, box";
     QTest::newRow("Enter in the grid confirms") << int(Qt::Key_Return) << "grid" << "confirmed";
     QTest::newRow("Esc in the grid cancels") << int(Qt::Key_Escape) << "grid" << "cancelled";
     QTest::newRow("Esc in the search box cancels") << int(Qt::Key_Escape) << "box" << "cancelled";
@@ -333,9 +338,124 @@ inline void expectOutcome(const QString& outcome, const After& seen, bool picked
         QCOMPARE(seen.rows, 0);
         if (outcome.endsWith(QLatin1String("grid")))
             QVERIFY(seen.gridFocused);
+        if (outcome.endsWith(QLatin1String("box")))
+            QVERIFY(seen.boxFocused);
     } else {
         QCOMPARE(picked, outcome == QLatin1String("confirmed"));
     }
+}
+
+// --- The search box's keys ------------------------------------------------------
+//
+// A clerk finds and picks a row from the search box. steps: words separated
+// by blanks, each "text=..." (the search box's text replaced), "click=NAME"
+// (the dialog's button NAME clicked, then the focus back in the search box),
+// "choose=NAME:N" (entry N, from 0, of the dialog's list NAME chosen) or a
+// key sent to whatever holds the focus: enter, f3, up, down, pgup, pgdn.
+// The rows of kAwkwardRows that "p" finds are codes 1, 2 and 8, in that
+// order; "5" finds 3 and 4; "linhax" finds 6 alone; "xyz" finds nothing.
+// Afterwards: open, the rows listed, where the focus is ("grid", "box"),
+// the current row, and the code picked (empty: none).
+
+inline void addSearchBoxColumns()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("picked");
+}
+
+// The rows that hold for every lookup dialog with a search box.
+inline void addSearchBoxRows()
+{
+    addSearchBoxColumns();
+    QTest::newRow("Enter: several rows, the focus on the grid's first")
+        << "text=p enter" << true << 3 << "grid" << 0 << "";
+    QTest::newRow("then Down, Down and Enter in the grid pick the third")
+        << "text=p enter down down enter" << false << -1 << "" << -1 << "8";
+    QTest::newRow("after a search, Down, Down and Enter in the box pick the third")
+        << "text=p f3 down down enter" << false << -1 << "" << -1 << "8";
+    QTest::newRow("Page Down in the box: the last row") << "text=p f3 pgdn" << true << 3 << "box" << 2 << "";
+    QTest::newRow("Up from there") << "text=p f3 pgdn up" << true << 3 << "box" << 1 << "";
+    QTest::newRow("Page Up: the first row again") << "text=p f3 pgdn pgup" << true << 3 << "box" << 0 << "";
+    QTest::newRow("the text changed since the search: Enter searches again")
+        << "text=p f3 text=5 enter" << true << 2 << "grid" << 0 << "";
+    QTest::newRow("nothing found: the box keeps the focus") << "text=xyz enter" << true << 0 << "box" << -1 << "";
+    QTest::newRow("and Enter again confirms no empty grid") << "text=xyz enter enter" << true << 0 << "box" << -1
+                                                            << "";
+    QTest::newRow("no search of this text yet: Enter searches, whatever the arrows did")
+        << "text=p down down enter" << true << 3 << "grid" << 0 << "";
+}
+
+template <typename Dialog>
+void typeSteps(Dialog& d, const QString& steps)
+{
+    static const QHash<QString, Qt::Key> keys{{QStringLiteral("enter"), Qt::Key_Return},
+                                              {QStringLiteral("f3"), Qt::Key_F3},
+                                              {QStringLiteral("up"), Qt::Key_Up},
+                                              {QStringLiteral("down"), Qt::Key_Down},
+                                              {QStringLiteral("pgup"), Qt::Key_PageUp},
+                                              {QStringLiteral("pgdn"), Qt::Key_PageDown}};
+    d.Word_Search->setFocus();
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (!d.isVisible())
+            QTest::qFail(qPrintable(QStringLiteral("the dialog closed before ") + step), __FILE__, __LINE__);
+        if (step.startsWith(QLatin1String("text="))) {
+            d.Word_Search->setText(step.mid(5));
+        } else if (step.startsWith(QLatin1String("click="))) {
+            QTest::mouseClick(d.template findChild<QAbstractButton*>(step.mid(6)), Qt::LeftButton);
+            d.Word_Search->setFocus();
+        } else if (step.startsWith(QLatin1String("choose="))) {
+            const QStringList list = step.mid(7).split(QLatin1Char(':'));
+            d.template findChild<QComboBox*>(list[0])->setCurrentIndex(list[1].toInt());
+        } else {
+            QWidget* focused = d.focusWidget() ? d.focusWidget() : static_cast<QWidget*>(&d);
+            QTest::keyClick(focused, keys.value(step));
+        }
+    }
+}
+
+struct AfterKeys {
+    bool open = false;
+    int rows = -1;
+    QString focus;
+    int current = -1;
+};
+
+template <typename Dialog>
+AfterKeys afterKeys(Dialog& d, QTableView* grid)
+{
+    AfterKeys seen;
+    seen.open = d.isVisible();
+    if (!seen.open)
+        return seen;
+    seen.rows = d.Query.isActive() ? d.Query.recordCount() : 0;
+    seen.focus = d.focusWidget() == grid ? QStringLiteral("grid")
+                 : d.focusWidget() == d.Word_Search ? QStringLiteral("box")
+                                                     : QStringLiteral("elsewhere");
+    seen.current = seen.rows > 0 ? grid->currentIndex().row() : -1;
+    if (seen.rows > 0 && d.Query.recNo() != seen.current)
+        QTest::qFail("the grid's row is not the query's", __FILE__, __LINE__);
+    return seen;
+}
+
+// Compares with the current row of addSearchBoxColumns; picked: what Open returned.
+inline void expectAfterKeys(const AfterKeys& seen, const QString& returned)
+{
+    QFETCH(bool, open);
+    QFETCH(int, rows);
+    QFETCH(QString, focus);
+    QFETCH(int, current);
+    QFETCH(QString, picked);
+    QCOMPARE(seen.open, open);
+    if (open) {
+        QCOMPARE(seen.rows, rows);
+        QCOMPARE(seen.focus, focus);
+        QCOMPARE(seen.current, current);
+    }
+    QCOMPARE(returned, picked);
 }
 
 // --- Kept between uses ---------------------------------------------------------

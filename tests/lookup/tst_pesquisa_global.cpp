@@ -127,8 +127,9 @@ private Q_SLOTS:
             QCOMPARE(d.Query.sql(), QStringList(kSample.split(QLatin1Char('\n'))));
         });
         QCOMPARE(found.join(QLatin1Char(',')), codes);
+        // Enter: the focus on the rows found, or left in the box when there are none.
         if (how == QLatin1String("enter"))
-            QCOMPARE(focus, dialog->DBGrid1);
+            QCOMPARE(focus, found.isEmpty() ? static_cast<QWidget*>(dialog->Word_Search) : dialog->DBGrid1);
     }
 
     void showEmptiesTheBoxAndKeepsTheMode()
@@ -297,6 +298,27 @@ private Q_SLOTS:
         const data::Value v =
             run(kSample, 2, true, [&](TF_PesquisaGlobal& d) { seen = test::pressKeyOfRow(d, d.DBGrid1); });
         test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    // A row found and picked without leaving the search box; one row found
+    // stays open, on the grid.
+    void searchBoxKeys_data()
+    {
+        test::addSearchBoxRows();
+        QTest::newRow("one row found: the grid, no pick") << "text=linhax enter" << true << 1 << "grid" << 0 << "";
+        QTest::newRow("the mode changed since the search: Enter searches again")
+            << "text=p f3 click=RadioButton3 enter" << true << 0 << "box" << -1 << "";
+    }
+
+    void searchBoxKeys()
+    {
+        QFETCH(QString, steps);
+        test::AfterKeys seen;
+        const data::Value v = run(kSample, 2, true, [&](TF_PesquisaGlobal& d) {
+            test::typeSteps(d, steps);
+            seen = test::afterKeys(d, d.DBGrid1);
+        });
+        test::expectAfterKeys(seen, v.isNull() ? QString() : v.toText());
     }
 
     // Where a right click pops up which menu, and what its items then do;

@@ -267,6 +267,27 @@ private Q_SLOTS:
         test::expectOutcome(outcome, seen, !v.isNull());
     }
 
+    // A row found and picked without leaving the search box; one row found
+    // stays open, on the grid.
+    void searchBoxKeys_data()
+    {
+        test::addSearchBoxRows();
+        QTest::newRow("one row found: the grid, no pick") << "text=linhax enter" << true << 1 << "grid" << 0 << "";
+        QTest::newRow("the case changed since the search: Enter searches again")
+            << "text=p f3 click=RadioIdentico enter" << true << 1 << "grid" << 0 << "";
+    }
+
+    void searchBoxKeys()
+    {
+        QFETCH(QString, steps);
+        test::AfterKeys seen;
+        const data::Value v = run(kSample, 2, 1, 1, pgWordSearch, [&](TF_PesquisaGlobal2& d) {
+            test::typeSteps(d, steps);
+            seen = test::afterKeys(d, d.DBGrid1);
+        });
+        test::expectAfterKeys(seen, v.isNull() ? QString() : v.toText());
+    }
+
     // Where a right click pops up which menu, and what its items then do.
     void contextMenus_data()
     {

@@ -172,10 +172,10 @@ private Q_SLOTS:
         QCOMPARE(rowsAfter, rows);
         QCOMPARE(currentAfter, rows > 0 ? 0 : -1);
         QVERIFY(v.isNull());
-        // Enter runs the search and then moves to the grid; several rows end
-        // the action before that.
+        // Enter runs the search and puts the focus on the first of several
+        // rows found; none found leaves it in the box.
         if (how == QLatin1String("enter"))
-            QCOMPARE(focusAfter, rows >= 2 ? static_cast<QWidget*>(dialog->Word_Search) : dialog->DBGrid1);
+            QCOMPARE(focusAfter, rows >= 2 ? static_cast<QWidget*>(dialog->DBGrid1) : dialog->Word_Search);
     }
 
     void searchButtonFollowsTheText()
@@ -398,6 +398,45 @@ private Q_SLOTS:
         const data::Value v =
             runWords(kSample, [&](TF_PesquisaGlobal5& d) { seen = test::pressKeyOfRow(d, d.DBGrid1); });
         test::expectOutcome(outcome, seen, !v.isNull());
+    }
+
+    // A row found and picked without leaving the search box; the single-row
+    // rule still confirms by itself, and a search choice changed since the
+    // search makes Enter search again.
+    void searchBoxKeys_data()
+    {
+        test::addSearchBoxRows();
+        QTest::newRow("one row found: picked at once") << "text=linhax enter" << false << -1 << "" << -1 << "6";
+        QTest::newRow("the case changed since the search: Enter searches again")
+            << "text=p f3 click=RadioIdentico enter" << false << -1 << "" << -1 << "8";
+        QTest::newRow("the operator changed since the search: Enter searches again")
+            << "text=p f3 choose=ComboBox2:2 enter" << true << 3 << "grid" << 0 << "";
+    }
+
+    void searchBoxKeys()
+    {
+        QFETCH(QString, steps);
+        test::AfterKeys seen;
+        const data::Value v = runWords(kSample, [&](TF_PesquisaGlobal5& d) {
+            test::typeSteps(d, steps);
+            seen = test::afterKeys(d, d.DBGrid1);
+        });
+        test::expectAfterKeys(seen, v.isNull() ? QString() : v.toText());
+    }
+
+    // Every use starts without a search: Enter searches before it confirms.
+    void aNewUseSearchesBeforeItConfirms()
+    {
+        runWords(kSample, [](TF_PesquisaGlobal5& d) { test::typeSteps(d, "text=p f3"); });
+        test::AfterKeys seen;
+        runWords(kSample, [&](TF_PesquisaGlobal5& d) {
+            QCOMPARE(d.Query.recordCount(), 8);
+            test::typeSteps(d, "down enter");
+            seen = test::afterKeys(d, d.DBGrid1);
+        });
+        QVERIFY(seen.open);
+        QCOMPARE(seen.rows, 3);
+        QCOMPARE(seen.focus, QString("grid"));
     }
 
     // Where a right click pops up which menu, and what its items then do.

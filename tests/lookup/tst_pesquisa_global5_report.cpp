@@ -360,6 +360,36 @@ private Q_SLOTS:
         test::expectOutcome(outcome, seen, r.has_value());
     }
 
+    // A row found and picked without leaving the search box, in single
+    // mode; the search run on show counts as a search of the text shown.
+    void searchBoxKeys_data()
+    {
+        test::addSearchBoxRows();
+        QTest::newRow("one row found: picked at once") << "text=linhax enter" << false << -1 << "" << -1 << "6";
+        QTest::newRow("the search on show counts: Enter picks its first row") << "enter" << false << -1 << "" << -1
+                                                                               << "1";
+        QTest::newRow("the case changed since the search: Enter searches again")
+            << "click=RadioIdentico enter" << true << 7 << "grid" << 0 << "";
+    }
+
+    void searchBoxKeys()
+    {
+        QFETCH(QString, steps);
+        test::AfterKeys seen;
+        const Result r = run(
+            [](TParametrosPesquisa& p) {
+                p.Sql = test::kAwkwardRows;
+                p.ResultField = 2;
+                p.DefaultField = 1;
+            },
+            [&](TF_PesquisaGlobal5Report& d) {
+                test::typeSteps(d, steps);
+                seen = test::afterKeys(d, d.cxGrid1DBTableView1);
+            });
+        QVERIFY(acted);
+        test::expectAfterKeys(seen, r && !r->isEmpty() ? r->first() : QString());
+    }
+
     // Where a right click pops up which menu, and what its items then do.
     void contextMenus_data() { test::addWordSearchMenuRows(); }
 
