@@ -53,15 +53,38 @@ bool DBDateEdit::isEmpty() const
     return true;
 }
 
+data::DateTime DBDateEdit::today() const
+{
+    return todaySource_ ? todaySource_() : ui::clock().now();
+}
+
 data::DateTime DBDateEdit::date() const
 {
     if (isEmpty())
         return data::DateTime::null();
+    const auto refused = [](const QString& shown) {
+        return data::ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(shown));
+    };
     const QStringList parts = text().split(QLatin1Char('/'));
-    const bool complete =
-        parts.size() == 3 && std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p.trimmed().isEmpty(); });
-    if (!complete)
-        throw data::ConversionError(QStringLiteral("'%1' não é uma data válida.").arg(displayText()));
+    if (parts.size() != 3)
+        throw refused(displayText());
+    const QString day = parts[0].trimmed();
+    const QString month = parts[1].trimmed();
+    const QString year = parts[2].trimmed();
+    if (day.isEmpty() || (month.isEmpty() && !year.isEmpty()))
+        throw refused(displayText());
+    if (month.isEmpty() || year.isEmpty()) {
+        // A day, or a day and month: the rest from today.
+        int y = 0, m = 0, d = 0;
+        today().decodeDate(y, m, d);
+        if (!month.isEmpty())
+            m = month.toInt();
+        try {
+            return data::DateTime::fromDate(y, m, day.toInt());
+        } catch (const data::ConversionError&) {
+            throw refused(QStringLiteral("%1/%2/%3").arg(day, 2, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0')));
+        }
+    }
     // The box always reads day, month, year, whatever the module's settings say.
     const data::FormatSettings settings;
     return data::DateTime::parse(parts.join(QLatin1Char('/')), settings).datePart();
@@ -94,13 +117,11 @@ void DBDateEdit::load()
     setReadOnly(!writable);
     calendarAction_->setEnabled(writable);
     try {
+        // Anything but the field's date written in full (a date typed in
+        // part, or not a date) gives way to the field's date.
         const data::DateTime shown = fieldDate();
-        bool same = false;
-        try {
-            same = date() == shown;
-        } catch (const data::ConversionError&) {
-            // What was typed is no date: the field's value replaces it.
-        }
+        const bool same =
+            shown.isNull() ? isEmpty() : text() == shown.toString(dateFormat(), data::FormatSettings());
         if (!same)
             setDate(shown);
     } catch (const std::exception&) {

@@ -13,9 +13,14 @@
 // field: an emptied box gives Null. The time of day is not shown; a date left
 // as it was is not written again, so a value's time of day survives a visit.
 //
-// A date that is incomplete ("05/03/    ") or does not exist (31/02/2024)
-// cannot be left: the error goes to ui::guard and the focus comes back. A
-// two-digit year is read as the nearest such year ("24" is 2024).
+// A day alone ("15") or a day and month ("15/11", typed "1511") is completed
+// with the month and year of today, as today() gives it (the screens give
+// the server's date; the workstation's clock, ui::clock(), until then), and
+// shows in full once the box is left. A date that is incomplete otherwise
+// ("  /03/2024") or does not exist (31/02/2024, or "31" in a month of 30
+// days, "00") cannot be left: the error goes to ui::guard, the focus comes
+// back and the text stays for correction. A two-digit year is read as the
+// nearest such year ("24" is 2024).
 //
 // Ownership: a Qt widget (parent-owned) that owns its popup; it observes its
 // DataSource, which must outlive the binding (see FieldDataLink.h).
@@ -25,6 +30,7 @@
 #include "data/DateTime.h"
 
 #include <QLineEdit>
+#include <functional>
 
 class QCalendarWidget;
 class QDate;
@@ -46,9 +52,16 @@ public:
     void setFieldName(const QString& name) { link_.setFieldName(name); }
     data::Field* field() const { return link_.field(); }
 
-    // The date in the box at midnight, or DateTime::null() when the box is
-    // empty. Throws ConversionError for an incomplete or impossible date.
+    // The date in the box at midnight (a day, or a day and month, completed
+    // from today()), or DateTime::null() when the box is empty. Throws
+    // ConversionError for an incomplete or impossible date.
     data::DateTime date() const;
+
+    // Where today comes from when a date typed in part is completed; may
+    // throw (the error then goes where the date's would).
+    using Today = std::function<data::DateTime()>;
+    void setToday(Today today) { todaySource_ = std::move(today); }
+    data::DateTime today() const;
     // Shows the date (its time dropped); the null date empties the box.
     // Bound, this changes the box only: the field is written on leaving.
     void setDate(data::DateTime date);
@@ -77,6 +90,7 @@ private:
 
     FieldDataLink link_;
     FocusLeave focus_;
+    Today todaySource_;
     QAction* calendarAction_ = nullptr;
     QFrame* popup_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;

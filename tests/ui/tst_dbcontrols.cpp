@@ -146,25 +146,45 @@ private Q_SLOTS:
         QCOMPARE(edit.date().isNull(), row == 1);
     }
 
+    // Today is 20/11/2024 for these boxes (a month of 30 days); the field
+    // holds 05/03/2024 before. shown: the box's text once left (or refused).
     void theDateBoxWritesWhenLeft_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<data::Value>("stored");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("a date") << "06032024" << data::Value(DateTime::fromDate(2024, 3, 6)) << false;
-        QTest::newRow("two-digit year") << "060324" << data::Value(DateTime::fromDate(2024, 3, 6)) << false;
-        QTest::newRow("emptied: Null") << "" << data::Value() << false;
-        QTest::newRow("no such day") << "31022024" << data::Value(DateTime::fromDate(2024, 3, 5)) << true;
-        QTest::newRow("incomplete") << "0603" << data::Value(DateTime::fromDate(2024, 3, 5)) << true;
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");   // the message; empty: none
+        const data::Value before(DateTime::fromDate(2024, 3, 5));
+        QTest::newRow("a date") << "06032024" << data::Value(DateTime::fromDate(2024, 3, 6)) << "06/03/2024" << "";
+        QTest::newRow("two-digit year") << "060324" << data::Value(DateTime::fromDate(2024, 3, 6)) << "06/03/2024"
+                                        << "";
+        QTest::newRow("emptied: Null") << "" << data::Value() << "//" << "";
+        QTest::newRow("no such day") << "31022024" << before << "31/02/2024" << "'31/02/2024' não é uma data válida";
+        QTest::newRow("a day alone: today's month and year") << "15" << data::Value(DateTime::fromDate(2024, 11, 15))
+                                                              << "15/11/2024" << "";
+        QTest::newRow("one digit of a day") << "7" << data::Value(DateTime::fromDate(2024, 11, 7)) << "07/11/2024"
+                                            << "";
+        QTest::newRow("day and month: today's year") << "1503" << data::Value(DateTime::fromDate(2024, 3, 15))
+                                                     << "15/03/2024" << "";
+        QTest::newRow("day and month with the slash") << "15/3" << data::Value(DateTime::fromDate(2024, 3, 15))
+                                                      << "15/03/2024" << "";
+        QTest::newRow("31 in a month of 30 days") << "31" << before << "31//"
+                                                  << "'31/11/2024' não é uma data válida.";
+        QTest::newRow("day 00") << "00" << before << "00//" << "'00/11/2024' não é uma data válida.";
+        QTest::newRow("31/04 does not exist either") << "3104" << before << "31/04/"
+                                                     << "'31/04/2024' não é uma data válida.";
     }
 
     void theDateBoxWritesWhenLeft()
     {
         QFETCH(QString, typed);
         QFETCH(data::Value, stored);
-        QFETCH(bool, refused);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        const bool refused = !refusal.isEmpty();
         Window<ui::DBDateEdit> w("cxDBDateEdit1");
         w.bind(items->source, "DATA");
+        w.control->setToday([] { return DateTime::fromDateTime(2024, 11, 20, 9, 15, 0); });
         QVERIFY(test::showActive(w.window));
         w.control->setFocus(Qt::TabFocusReason);
         w.control->selectAll();
@@ -174,7 +194,8 @@ private Q_SLOTS:
         QCOMPARE(items->q().state(), data::DataSetState::Edit);
         QTest::keyClick(w.control, Qt::Key_Tab);
         QCOMPARE(items->field("DATA").value(), stored);
-        QCOMPARE(errors->messages.size(), refused ? 1 : 0);
+        QCOMPARE(w.control->text(), shown);   // a refused text stays for correction
+        QCOMPARE(errors->messages, refused ? QStringList{refusal} : QStringList());
         QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(w.control) : w.next);
     }
 
@@ -203,9 +224,23 @@ private Q_SLOTS:
         QVERIFY(edit.isEmpty());
         edit.setText("31/02/2024");
         QVERIFY_THROWS_EXCEPTION(data::ConversionError, edit.date());
-        edit.setText("05/03/");
+        edit.setText("  /03/2024");
         QVERIFY_THROWS_EXCEPTION(data::ConversionError, edit.date());
         QVERIFY(!edit.isReadOnly());
+
+        // A date typed in part: today comes from the workstation's clock
+        // until the screen says where it comes from.
+        ui::setClock(std::make_unique<test::FixedClock>(DateTime::fromDateTime(2024, 4, 9, 15, 30, 0)));
+        const auto realClock = qScopeGuard([] { ui::setClock(nullptr); });
+        edit.setText("05/03/");
+        QCOMPARE(edit.date(), DateTime::fromDate(2024, 3, 5));
+        edit.setText("31");
+        QVERIFY_THROWS_EXCEPTION(data::ConversionError, edit.date());   // April has 30 days
+        edit.setToday([] { return DateTime::fromDate(2023, 12, 24); });
+        QCOMPARE(edit.date(), DateTime::fromDate(2023, 12, 31));
+        edit.setToday([]() -> DateTime { throw data::DatabaseError(QStringLiteral("sem servidor")); });
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, edit.date());
+        QCOMPARE(edit.text(), QString("31//"));
     }
 
     void aDatePickedInTheCalendarIsWrittenAtOnce()
