@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyleOptionViewItem>
 #include <QToolBar>
 #include <QToolButton>
@@ -109,7 +110,12 @@ TF_LancamentoEstoque::TF_LancamentoEstoque(QWidget* parent) : TF_EntryGrid5(pare
     dtInicial->setDate(agora.addMonths(-1).datePart());
     dtFinal->setDate(agora.datePart());
     F_LancamentoEstoqueDetalhe = new TF_LancamentoEstoqueDetalhe(DS_MainTable, this);
-    F_LancamentoEstoqueDetalhe->OnCommitted = [this](bool) { AtualizaSaldoDoFiltro(); };
+    // After the editor's own work on a committed change (it remembers the entry to repeat).
+    F_LancamentoEstoqueDetalhe->OnCommitted = [this, doEditor = F_LancamentoEstoqueDetalhe->OnCommitted](bool isDelete) {
+        if (doEditor)
+            doEditor(isDelete);
+        AtualizaSaldoDoFiltro();
+    };
 }
 
 TF_LancamentoEstoque::~TF_LancamentoEstoque()
@@ -147,8 +153,10 @@ void TF_LancamentoEstoque::buildFilterPanel()
 
     dtInicial = new ui::DBDateEdit(QStringLiteral("dtInicial"), pnlTopo);
     dtFinal = new ui::DBDateEdit(QStringLiteral("dtFinal"), pnlTopo);
-    for (ui::DBDateEdit* box : {dtInicial, dtFinal})
+    for (ui::DBDateEdit* box : {dtInicial, dtFinal}) {
         box->setFixedWidth(110);
+        box->setToday(&DataHoraServidor);   // a day typed alone is of the server's month
+    }
 
     grid->addWidget(new QLabel(QStringLiteral("Produto"), pnlTopo), 0, 0);
     grid->addWidget(edtCodProduto, 0, 1);
@@ -276,9 +284,26 @@ void TF_LancamentoEstoque::setUpStatements()
     DS_Saldo.setDataSet(&Q_Saldo);
 }
 
+void TF_LancamentoEstoque::FormShow()
+{
+    // The clerk starts in the filter panel, whatever the base's work does.
+    const auto foco = qScopeGuard([this] { edtCodProduto->setFocus(Qt::OtherFocusReason); });
+    TF_EntryGrid5::FormShow();
+}
+
 void TF_LancamentoEstoque::B_LocalizaClick()
 {
-    const bool noAlmoxarifado = focusWidget() == edtCodAlmoxarifado;
+    const QPointer<QWidget> antes = focusWidget();
+    const bool noAlmoxarifado = antes == edtCodAlmoxarifado;
+    // The base takes the focus away; it ends on the list when the list has
+    // rows (the arrows then move through the entries), otherwise back where
+    // it was, unless a box that refused its text has it back already.
+    const auto foco = qScopeGuard([this, antes] {
+        if (focusWidget())
+            return;
+        QWidget* destino = listHasRows() ? static_cast<QWidget*>(DBTVLancamento) : antes.data();
+        (destino ? destino : edtCodProduto)->setFocus(Qt::OtherFocusReason);
+    });
     TF_EntryGrid5::B_LocalizaClick();
     // No search with a warehouse that is no code; the box's exit handler has
     // said so when the box was just left.
@@ -431,13 +456,20 @@ void TF_LancamentoEstoque::edtCodAlmoxarifadoExit()
 
 void TF_LancamentoEstoque::B_NovoClick()
 {
+    const auto foco = qScopeGuard([this] { paraALista(); });
     F_LancamentoEstoqueDetalhe->NovoRegistro(MainTable);
 }
 
 void TF_LancamentoEstoque::B_AlteraClick()
 {
+    const auto foco = qScopeGuard([this] { paraALista(); });
     TF_EntryGrid5::B_AlteraClick();
     F_LancamentoEstoqueDetalhe->AlteraRegistro(MainTable);
+}
+
+void TF_LancamentoEstoque::paraALista()
+{
+    DBTVLancamento->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_LancamentoEstoque::B_ExcluiClick()

@@ -11,6 +11,10 @@
 // outgoing red; the delete command follows the current row (only a live
 // incoming entry, and only for users allowed to delete).
 //
+// The focus is never nowhere: it starts in the filter's product box; after
+// "&Localiza" it is on the list when the list has rows (so the arrows move
+// through the entries at once); after the editor closes it is on the list.
+//
 // "&Novo", "&Altera" and "&Exclui" hand MainTable to the screen's one detail
 // editor (TF_LancamentoEstoqueDetalhe, owned by the screen). The rules of a
 // stored entry live in LancamentoEstoqueGravacao.cpp: the defaults of a new
@@ -52,7 +56,11 @@ public:
 
     // Handlers of the browse base (its FormShow reads the rights and opens
     // the list unbound: empty until "&Localiza").
+    // The base's, then the focus in the product box.
+    void FormShow() override;
+    // The focus ends on the list when it has rows, otherwise where it was.
     void B_LocalizaClick() override;
+    // Both end with the focus on the list once the editor has closed.
     void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
@@ -109,6 +117,7 @@ public:
     TF_LancamentoEstoqueDetalhe* F_LancamentoEstoqueDetalhe = nullptr;
 
 private:
+    void paraALista();   // the focus on the list
     void buildFilterPanel();
     void buildGrid();
     void buildLegend();

@@ -16,7 +16,9 @@
 #include "ui/LookupButton.h"
 #include "ui/Messages.h"
 
+#include <QAction>
 #include <QGridLayout>
+#include <QMenu>
 #include <QLabel>
 #include <QToolButton>
 
@@ -55,6 +57,7 @@ TF_LancamentoEstoqueDetalhe::TF_LancamentoEstoqueDetalhe(data::DataSource& sourc
     setWindowTitle(QStringLiteral("Detalhes do Lançamento de Produção"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     buildLayout(source);
+    buildRepetir();
     resize(578, 487 + Panel_ToolBar->sizeHint().height());
 
     for (data::Query* q : {&Q_Produto, &Q_ValorUnitarioTabela})
@@ -87,6 +90,83 @@ TF_LancamentoEstoqueDetalhe::TF_LancamentoEstoqueDetalhe(data::DataSource& sourc
 
 TF_LancamentoEstoqueDetalhe::~TF_LancamentoEstoqueDetalhe() = default;
 
+void TF_LancamentoEstoqueDetalhe::buildRepetir()
+{
+    const QString nome = QStringLiteral("Repetir último lançamento");
+    ui::ToolbarFrame frame{Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel};
+    B_Repetir = frame.insertButtonAfter(B_Novo, QStringLiteral("B_Repetir"), QStringLiteral("&Repetir"),
+                                        nome + QStringLiteral(" (Ctrl+R)"), true);
+    Repetir1 = new QAction(nome, this);
+    Repetir1->setObjectName(QStringLiteral("Repetir1"));
+    Repetir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    Repetir1->setShortcutContext(Qt::WindowShortcut);
+    PopupMenu1->insertAction(Grava1, Repetir1);
+    addAction(Repetir1);
+    ui::connect(B_Repetir, &QToolButton::clicked, this, [this] { B_RepetirClick(); });
+    // As the base's items: the item clicks its button (nothing while it is disabled).
+    ui::connect(Repetir1, &QAction::triggered, this, [this] { B_Repetir->click(); });
+    // Saved means committed: the entry is remembered once it is in the ledger.
+    OnCommitted = [this](bool isDelete) {
+        if (!isDelete)
+            guardaUltimo();
+    };
+    AtivaRepetir();
+}
+
+void TF_LancamentoEstoqueDetalhe::guardaUltimo()
+{
+    const data::Query& q = row();
+    auto valor = [&q](const char* field) { return q.fieldByName(QString::fromLatin1(field)).value(); };
+    ultimo_ = Repeticao{valor("DATA_SALDO"),          valor("CODIGO_PRODUTO"),
+                        valor("CODIGO_ALMOXARIFADO"), valor("CODIGO_TIPO_MOVIMENTACAO"),
+                        valor("CODIGO_OBJETO_CUSTO"), valor("CODIGO_UNIDADE_DIGITADA"),
+                        valor("VALOR_UNITARIO")};
+    AtivaRepetir();
+}
+
+void TF_LancamentoEstoqueDetalhe::AtivaRepetir()
+{
+    const bool ativo = ultimo_.has_value() && inserindo();
+    B_Repetir->setEnabled(ativo);
+    Repetir1->setEnabled(ativo);
+}
+
+void TF_LancamentoEstoqueDetalhe::B_RepetirClick()
+{
+    if (!ultimo_ || !inserindo())
+        return;
+    const Repeticao u = *ultimo_;
+    data::Query& q = row();
+    auto poe = [&q](const char* field, const data::Value& v) { q.fieldByName(QString::fromLatin1(field)).setValue(v); };
+    // Each box as if its value had been typed and the box left: a handler
+    // that refuses leaves the focus in its box, as typing would.
+    auto sai = [](QWidget* box, const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (...) {
+            box->setFocus(Qt::OtherFocusReason);
+            throw;
+        }
+    };
+    poe("DATA_SALDO", u.data);
+    // Unit and unit value first: the product's defaults fill only what is empty.
+    poe("CODIGO_UNIDADE_DIGITADA", u.unidade);
+    poe("VALOR_UNITARIO", u.valorUnitario);
+    for (const char* vazio : {"QUANTIDADE", "QUANTIDADE2", "DOCUMENTO", "HISTORICO"})
+        poe(vazio, data::Value());
+    poe("CODIGO_PRODUTO", u.produto);
+    sai(dbCodProduto, [this] { dbCodProdutoExit(); });
+    poe("CODIGO_ALMOXARIFADO", u.almoxarifado);
+    sai(dbCodAlmoxarifado, [this] { dbCodAlmoxarifadoExit(); });
+    poe("CODIGO_TIPO_MOVIMENTACAO", u.tipo);
+    poe("CODIGO_OBJETO_CUSTO", u.objetoCusto);
+    sai(dbCodTipoMov, [this] { dbCodTipoMovExit(); });
+    if (dbCodObjCusto->isEnabled())
+        sai(dbCodObjCusto, [this] { dbCodObjCustoExit(); });
+    sai(DBEdit4, [this] { DBEditTotalExit(); });
+    DBEdit6->setFocus(Qt::OtherFocusReason);
+}
+
 void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
 {
     QWidget* area = clientArea();
@@ -99,6 +179,7 @@ void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
     cxDBDateEdit1->setDataSource(&source);
     cxDBDateEdit1->setFieldName(QStringLiteral("DATA_SALDO"));
     cxDBDateEdit1->setFixedWidth(110);
+    cxDBDateEdit1->setToday(&DataHoraServidor);   // a day typed alone is of the server's month
     dbCodProduto = edit(QStringLiteral("dbCodProduto"), QStringLiteral("CODIGO_PRODUTO"), source, area, 90);
     dbCodAlmoxarifado = edit(QStringLiteral("dbCodAlmoxarifado"), QStringLiteral("CODIGO_ALMOXARIFADO"), source, area, 90);
     dbCodTipoMov = edit(QStringLiteral("dbCodTipoMov"), QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), source, area, 90);
@@ -241,6 +322,7 @@ void TF_LancamentoEstoqueDetalhe::FormShow()
     if (novo && !cxDBDateEdit1->hasFocus())
         cxDBDateEdit1->setFocus(Qt::OtherFocusReason);
     ConfiguraObjetoCusto();
+    AtivaRepetir();
 }
 
 void TF_LancamentoEstoqueDetalhe::ConfiguraObjetoCusto()

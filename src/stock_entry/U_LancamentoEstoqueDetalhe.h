@@ -23,12 +23,26 @@
 // shown. Lookups run on the module-wide lookup dialog; a dialog closed
 // without a choice changes nothing.
 //
+// "Repetir último lançamento" (B_Repetir beside "&Novo", its menu item
+// Repetir1, Ctrl+R) fills a new entry with the product, warehouse, movement
+// type, cost object, unit, unit value and movement date of the last entry
+// saved through this editor (new or changed; the editor keeps it in memory
+// for as long as it lives, that is the browse screen's life), leaves weight,
+// quantity, document and remarks empty and puts the focus in the weight
+// box. The boxes' exit handlers run as if the values had been typed, so
+// descriptions, the cost-object rule and the total follow, and a code no
+// longer valid is warned about with the focus left in its box; the save
+// applies its rules as to any entry. The command is enabled only on a new
+// entry once something has been saved.
+//
 // Ownership: owned by the browse screen, which outlives every use.
 
 #include "data/DataSource.h"
 #include "data/Query.h"
 #include "PesoMedio.h"
 #include "framework/C_DetailGrid5.h"
+
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -66,6 +80,9 @@ public:
     void bPsqTipoMovClick();
     void bPsqObjCustoClick();
     void bPsqUnidadeClick();
+    void B_RepetirClick();
+    // B_Repetir and Repetir1: enabled on a new entry once an entry was saved.
+    void AtivaRepetir();
 
     ui::DBDateEdit* cxDBDateEdit1;
     ui::DBEdit* dbCodProduto;
@@ -83,6 +100,8 @@ public:
     QToolButton* bPsqTipoMov;
     QToolButton* bPsqObjCusto;
     QToolButton* bPsqUnidade;
+    QToolButton* B_Repetir;
+    QAction* Repetir1;
     QLabel* lblObjCusto;
     ui::DBLabel* DBText1;      // product description
     ui::DBLabel* DBText7;      // warehouse name
@@ -95,7 +114,14 @@ public:
     data::Query Q_ValorUnitarioTabela;
 
 private:
+    // What "Repetir último lançamento" copies from a saved entry.
+    struct Repeticao {
+        data::Value data, produto, almoxarifado, tipo, objetoCusto, unidade, valorUnitario;
+    };
+
     void buildLayout(data::DataSource& source);
+    void buildRepetir();
+    void guardaUltimo();
     data::Query& row() const;
     bool inserindo() const;
     // Puts the row into edit state when a lookup writes into it.
@@ -104,4 +130,5 @@ private:
     data::Value pesquisa(ui::DBEdit* box, const QStringList& sql);
 
     lancamento::ConferePesoMedio pesoMedio_;
+    std::optional<Repeticao> ultimo_;   // the last entry saved through this editor
 };

@@ -67,6 +67,24 @@ QWidget* ToolbarFrame::stackAboveClientArea(QWidget* form, QWidget* top)
 QToolButton* ToolbarFrame::addButton(const QString& objectName, const QString& caption, const QString& hint,
                                      bool showHint, bool first)
 {
+    QAction* before = first && !ToolBar1->actions().isEmpty() ? ToolBar1->actions().first() : nullptr;
+    return placeButton(before, objectName, caption, hint, showHint);
+}
+
+QToolButton* ToolbarFrame::insertButtonAfter(QWidget* after, const QString& objectName, const QString& caption,
+                                             const QString& hint, bool showHint)
+{
+    const QList<QAction*> actions = ToolBar1->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+        if (ToolBar1->widgetForAction(actions[i]) == after)
+            before = actions[i + 1];
+    return placeButton(before, objectName, caption, hint, showHint);
+}
+
+QToolButton* ToolbarFrame::placeButton(QAction* before, const QString& objectName, const QString& caption,
+                                       const QString& hint, bool showHint)
+{
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(objectName);
     button->setText(caption);
@@ -79,8 +97,8 @@ QToolButton* ToolbarFrame::addButton(const QString& objectName, const QString& c
     clickAtOnce(button);   // keys typed after its accelerator act after its click
     if (showHint)
         button->setToolTip(hint);
-    if (first && !ToolBar1->actions().isEmpty())
-        ToolBar1->insertWidget(ToolBar1->actions().first(), button);
+    if (before)
+        ToolBar1->insertWidget(before, button);
     else
         ToolBar1->addWidget(button);
     return button;

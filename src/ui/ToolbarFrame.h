@@ -9,6 +9,7 @@
 
 #include <QString>
 
+class QAction;
 class QFrame;
 class QToolBar;
 class QToolButton;
@@ -33,12 +34,21 @@ struct ToolbarFrame {
     // clicks it at once (see ImmediateAccelerator.h).
     QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint, bool showHint,
                            bool first = false);
+    // The same, put right after the tool bar's widget `after` (appended when
+    // it is the last or not on the tool bar).
+    QToolButton* insertButtonAfter(QWidget* after, const QString& objectName, const QString& caption,
+                                   const QString& hint, bool showHint);
     // Shows or hides a widget of a tool bar (through its action, as a tool
     // bar requires).
     static void setVisible(QToolBar* toolBar, QWidget* widget, bool visible);
 
     // A separator; divider draws a visible line, otherwise a 5-pixel gap.
     QWidget* addSeparator(const QString& objectName, bool divider);
+
+private:
+    // A new button put before the action `before` (appended when null).
+    QToolButton* placeButton(QAction* before, const QString& objectName, const QString& caption,
+                             const QString& hint, bool showHint);
 };
 
 }  // namespace ui

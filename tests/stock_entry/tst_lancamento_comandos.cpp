@@ -249,6 +249,68 @@ private Q_SLOTS:
         QVERIFY(after.filter("DOC-NOVO").first().endsWith("|DOC-NOVO|7|1101"));
     }
 
+    // "Repetir último lançamento" is offered on a new entry once an entry
+    // was saved in this screen, and nowhere else; disabled, Ctrl+R does
+    // nothing. road: what happens before the editor is opened last (saves
+    // through the editor, closes by No, a refused save).
+    void repeatIsOfferedOnANewEntryOnceOneWasSaved_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("last");   // "new" or "change": how the editor is opened last
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("nothing saved yet") << "" << "new" << false;
+        QTest::newRow("a new entry abandoned") << "abandon" << "new" << false;
+        QTest::newRow("a new entry refused at saving") << "refuse" << "new" << false;
+        QTest::newRow("one saved") << "save" << "new" << true;
+        QTest::newRow("one saved, then one abandoned") << "save abandon" << "new" << true;
+        QTest::newRow("one saved, then one refused") << "save refuse" << "new" << true;
+        QTest::newRow("one saved, then a change opened") << "save" << "change" << false;
+    }
+
+    void repeatIsOfferedOnANewEntryOnceOneWasSaved()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, last);
+        QFETCH(bool, offered);
+        TF_LancamentoEstoque& s = plant->openScreen();
+        StockEntryPlant::localiza(s, "0", "0");
+        plant->messages->answers = {ui::Answer::No, ui::Answer::No};
+        for (const QString& step : road.split(' ', Qt::SkipEmptyParts)) {
+            StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](TF_LancamentoEstoqueDetalhe& e) {
+                keyNewEntry(e, "DOC-" + step);
+                if (step == "refuse")   // an outgoing movement type: refused at saving
+                    s.MainTable.fieldByName("CODIGO_TIPO_MOVIMENTACAO").setAsInteger(20);
+                if (step == "abandon")
+                    e.B_Sair->click();
+                else
+                    e.B_Grava->click();
+                if (step == "refuse") {
+                    QVERIFY(e.isVisible());
+                    QCOMPARE(e.B_Repetir->isEnabled(), road.startsWith("save"));   // still a new entry
+                    e.B_Sair->click();
+                }
+            });
+        }
+        plant->messages->shown.clear();
+        StockEntryPlant::whileEditorOpen(s, [&] { (last == "new" ? s.B_Novo : s.B_Altera)->click(); },
+                                         [&](TF_LancamentoEstoqueDetalhe& e) {
+                                             QCOMPARE(e.B_Repetir->isEnabled(), offered);
+                                             QCOMPARE(e.Repetir1->isEnabled(), offered);
+                                             QVERIFY(!e.B_Repetir->isHidden());
+                                             const QString before = field(s.MainTable, "CODIGO_PRODUTO");
+                                             e.DBEdit7->setFocus(Qt::TabFocusReason);
+                                             QTest::keyClick(e.DBEdit7, Qt::Key_R, Qt::ControlModifier);
+                                             if (offered) {
+                                                 QCOMPARE(field(s.MainTable, "CODIGO_PRODUTO"), QString("2001"));
+                                                 QCOMPARE(QApplication::focusWidget(), e.DBEdit6);
+                                             } else {
+                                                 QCOMPARE(field(s.MainTable, "CODIGO_PRODUTO"), before);
+                                                 QCOMPARE(QApplication::focusWidget(), e.DBEdit7);
+                                             }
+                                         });
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
+    }
+
     // The editor can always be left: with a code its box refuses, "&Sair"
     // and Esc ask the close question without running the box's check, and
     // "Não" discards the entry.

@@ -9,6 +9,7 @@
 #include "ui/DBLabel.h"
 #include "ui/DBMemo.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using test::StockEntryPlant;
@@ -289,6 +290,91 @@ private Q_SLOTS:
             QCOMPARE(offered, 4);   // 100, 110, 120, 130: 140 is inactive
             QVERIFY(q.fieldByName("CODIGO_OBJETO_CUSTO").isNull());
         });
+    }
+
+    // "Repetir último lançamento" (Ctrl+R): the new entry gets the product,
+    // warehouse, movement type, cost object, unit, unit value and date of
+    // the entry saved last, as if they had been typed (descriptions, the
+    // cost-object rule), nothing of its weight, quantity, document or
+    // remarks, and the focus goes to the weight box.
+    void repeatFillsANewEntryAsIfTyped()
+    {
+        StockEntryPlant::whileEditorOpen(*screen, [this] { screen->B_Novo->click(); }, [&](auto& e) {
+            e.cxDBDateEdit1->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(e.cxDBDateEdit1, "04032024");
+            StockEntryPlant::key(e.dbCodProduto, "2003");
+            StockEntryPlant::key(e.dbCodAlmoxarifado, "3");
+            StockEntryPlant::key(e.dbCodTipoMov, "2");   // takes a cost object
+            StockEntryPlant::key(e.dbCodObjCusto, "120");
+            StockEntryPlant::key(e.DBEdit6, "10");
+            StockEntryPlant::key(e.dbCodUnidade, "CX");
+            StockEntryPlant::key(e.DBEdit3, "4");
+            StockEntryPlant::key(e.DBEdit4, "50");   // over the price list's 42.5
+            StockEntryPlant::key(e.DBEdit7, "DOC-A");
+            e.DBMemo1->setFocus();
+            QTest::keyClicks(e.DBMemo1, "primeira");
+            e.B_Grava->click();
+        });
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
+        QVERIFY(messages().isEmpty());
+
+        onNewEntry([&](auto& e, auto& q) {
+            QTest::keyClick(e.cxDBDateEdit1, Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), e.DBEdit6);
+            QCOMPARE(e.cxDBDateEdit1->text(), QString("04/03/2024"));
+            QCOMPARE(field(q, "CODIGO_PRODUTO"), QString("2003"));
+            QCOMPARE(field(q, "CODIGO_MATERIAL"), QString("1102"));
+            QCOMPARE(e.DBText1->text(), QString("Alcatra Resfriada"));
+            QCOMPARE(field(q, "CODIGO_ALMOXARIFADO"), QString("3"));
+            QCOMPARE(e.DBText7->text(), QString("Desossa"));
+            QCOMPARE(field(q, "CODIGO_TIPO_MOVIMENTACAO"), QString("2"));
+            QVERIFY(!e.dblTipoMov->text().isEmpty());
+            QVERIFY(e.dbCodObjCusto->isEnabled());
+            QCOMPARE(field(q, "CODIGO_OBJETO_CUSTO"), QString("120"));
+            QVERIFY(!e.dblObjCusto->text().isEmpty());
+            QCOMPARE(field(q, "CODIGO_UNIDADE_DIGITADA"), QString("CX"));
+            QCOMPARE(q.fieldByName("VALOR_UNITARIO").asFloat(), 50.0);
+            for (const char* empty : {"QUANTIDADE", "QUANTIDADE2", "DOCUMENTO", "HISTORICO"})
+                QVERIFY2(q.fieldByName(empty).isNull(), empty);
+            QCOMPARE(q.fieldByName("VALOR_TOTAL").asFloat(), 0.0);
+            QVERIFY(messages().isEmpty());
+            StockEntryPlant::key(e.DBEdit6, "8");
+            StockEntryPlant::key(e.DBEdit3, "5");
+            QCOMPARE(q.fieldByName("VALOR_TOTAL").asFloat(), 250.0);
+            e.B_Grava->click();
+            QVERIFY(!e.isVisible());
+        });
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
+        const QString columns = "codigo_material, codigo_almoxarifado, codigo_tipo_movimentacao, codigo_objeto_custo, "
+                                "codigo_unidade_digitada, valor_unitario, quantidade, quantidade2, valor_total, "
+                                "documento, historico";
+        QStringList rows = plant->ledger(columns).replaceInStrings(QRegularExpression("^\\d+\\|"), QString());
+        QCOMPARE(rows, (QStringList{"1102|3|2|120|CX|50|10|4|200|DOC-A|primeira", "1102|3|2|120|CX|50|8|5|250||"}));
+    }
+
+    // A repeated code the plant no longer takes is warned about as if it
+    // had been typed, and the focus waits in its box.
+    void aRepeatedWarehouseNoLongerActiveIsWarned()
+    {
+        StockEntryPlant::whileEditorOpen(*screen, [this] { screen->B_Novo->click(); }, [&](auto& e) {
+            e.cxDBDateEdit1->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(e.cxDBDateEdit1, "05032024");
+            StockEntryPlant::key(e.dbCodProduto, "2001");
+            StockEntryPlant::key(e.dbCodAlmoxarifado, "1");
+            StockEntryPlant::key(e.dbCodTipoMov, "1");
+            StockEntryPlant::key(e.DBEdit6, "7");
+            e.B_Grava->click();
+        });
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
+        plant->exec("update orvek_mat.almoxarifado set ativo = 0 where codigo_almoxarifado = 1");
+        onNewEntry([&](auto& e, auto& q) {
+            QTest::keyClick(e.cxDBDateEdit1, Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(messages(), QStringList{"Almoxarifado não cadastrado ou inativo no Sistema!"});
+            QCOMPARE(QApplication::focusWidget(), e.dbCodAlmoxarifado);
+            QVERIFY(q.fieldByName("CODIGO_ALMOXARIFADO").isNull());
+            QCOMPARE(field(q, "CODIGO_PRODUTO"), QString("2001"));
+        });
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
     }
 
     void remarksHoldAtMost500Characters()

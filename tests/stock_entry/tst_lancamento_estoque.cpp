@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolBar>
@@ -119,6 +120,74 @@ private Q_SLOTS:
         StockEntryPlant::localiza(s, "0", "0", from, to);
         QCOMPARE(keys(s.MainTable), listed);
         QVERIFY(plant->errors.isEmpty());
+    }
+
+    // A day typed alone, or a day and month, is of the server's month and
+    // year (05/03/2024 here), not of the workstation's clock.
+    void typedDatesCompleteWithTheServersMonth_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("shown");   // both boxes once left
+        QTest::addColumn<QStringList>("listed");
+        // Entries 1 on 04/03, 2 on 05/03, 3 on 06/03.
+        QTest::newRow("days alone") << "4" << "5" << "04/03/2024 05/03/2024" << QStringList{"2", "1"};
+        QTest::newRow("day and month") << "0103" << "0403" << "01/03/2024 04/03/2024" << QStringList{"1"};
+        QTest::newRow("a whole date still") << "06032024" << "6" << "06/03/2024 06/03/2024" << QStringList{"3"};
+    }
+
+    void typedDatesCompleteWithTheServersMonth()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, listed);
+        entries({{.seq = 1, .date = "04/03/2024"}, {.seq = 2, .date = "05/03/2024"}, {.seq = 3, .date = "06/03/2024"}});
+        ui::setClock(std::make_unique<test::FixedClock>(data::DateTime::fromDateTime(2026, 12, 17, 21, 0, 0)));
+        const auto realClock = qScopeGuard([] { ui::setClock(nullptr); });
+        TF_LancamentoEstoque& s = plant->openScreen();
+        StockEntryPlant::typeAndLeave(s.dtInicial, from);
+        StockEntryPlant::typeAndLeave(s.dtFinal, to);
+        QCOMPARE(s.dtInicial->text() + ' ' + s.dtFinal->text(), shown);
+        s.B_Localiza->click();
+        QCOMPARE(keys(s.MainTable), listed);
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
+    }
+
+    // The focus is never nowhere: in the product box when the screen opens;
+    // after "&Localiza" on the list when it has rows (the arrows then move
+    // through the entries), otherwise back where it was; on the list once
+    // the editor has closed.
+    void theFocusIsNeverNowhere()
+    {
+        entries({{.seq = 1, .date = "04/03/2024"}, {.seq = 2, .date = "05/03/2024"}});
+        TF_LancamentoEstoque& s = plant->openScreen();
+        QCOMPARE(QApplication::focusWidget(), s.edtCodProduto);
+
+        // A product without entries: the box's exit handler runs, nothing
+        // is listed, and the box has the focus again.
+        s.edtCodProduto->selectAll();
+        QTest::keyClicks(s.edtCodProduto, "2001");
+        QTest::keyClick(s.edtCodProduto, Qt::Key_L, Qt::AltModifier);
+        QVERIFY(s.MainTable.isEmpty());
+        QCOMPARE(s.lblDescProduto->text(), QString("Picanha Resfriada"));
+        QCOMPARE(QApplication::focusWidget(), s.edtCodProduto);
+
+        s.edtCodProduto->selectAll();
+        QTest::keyClicks(s.edtCodProduto, "0");
+        QTest::keyClick(s.edtCodProduto, Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), s.DBTVLancamento);
+        QCOMPARE(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asInteger(), qint64(2));
+        QTest::keyClick(s.DBTVLancamento, Qt::Key_Down);
+        QCOMPARE(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asInteger(), qint64(1));
+
+        plant->messages->answers = {ui::Answer::No};
+        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [](auto& e) { e.B_Sair->click(); });
+        QCOMPARE(s.focusWidget(), s.DBTVLancamento);
+        s.edtCodProduto->setFocus();
+        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [](auto& e) { e.B_Sair->click(); });
+        QCOMPARE(s.focusWidget(), s.DBTVLancamento);
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
     }
 
     void onlyManualIncomingEntriesOutsideGoodsReceipts()
