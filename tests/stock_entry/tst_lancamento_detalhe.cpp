@@ -338,9 +338,10 @@ private Q_SLOTS:
                 QVERIFY2(q.fieldByName(empty).isNull(), empty);
             QCOMPARE(q.fieldByName("VALOR_TOTAL").asFloat(), 0.0);
             QVERIFY(messages().isEmpty());
-            StockEntryPlant::key(e.DBEdit6, "8");
-            StockEntryPlant::key(e.DBEdit3, "5");
-            QCOMPARE(q.fieldByName("VALOR_TOTAL").asFloat(), 250.0);
+            // The first entry's weight per box again, so the save asks nothing.
+            StockEntryPlant::key(e.DBEdit6, "10");
+            StockEntryPlant::key(e.DBEdit3, "4");
+            QCOMPARE(q.fieldByName("VALOR_TOTAL").asFloat(), 200.0);
             e.B_Grava->click();
             QVERIFY(!e.isVisible());
         });
@@ -349,7 +350,7 @@ private Q_SLOTS:
                                 "codigo_unidade_digitada, valor_unitario, quantidade, quantidade2, valor_total, "
                                 "documento, historico";
         QStringList rows = plant->ledger(columns).replaceInStrings(QRegularExpression("^\\d+\\|"), QString());
-        QCOMPARE(rows, (QStringList{"1102|3|2|120|CX|50|10|4|200|DOC-A|primeira", "1102|3|2|120|CX|50|8|5|250||"}));
+        QCOMPARE(rows, (QStringList{"1102|3|2|120|CX|50|10|4|200|DOC-A|primeira", "1102|3|2|120|CX|50|10|4|200||"}));
     }
 
     // A repeated code the plant no longer takes is warned about as if it
