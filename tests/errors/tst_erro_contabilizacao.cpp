@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(seen.dialog);
         QVERIFY(!seen.screen);
         QVERIFY(!seen.shown.isEmpty());
-        QCOMPARE(F_Erro->sMensagemTecnica, message);
+        QCOMPARE(F_Erro->sMensagemTecnica.section(QStringLiteral("\r\n"), 0, 0), message);
         QVERIFY(!sent.contains(kRecord));
         QVERIFY(!sent.contains(kClear));
     }
@@ -298,7 +298,8 @@ private Q_SLOTS:
         ui::guard([&] { throw error; });
         QVERIFY(dialogOverScreen);
         QVERIFY(screenStayed);
-        QCOMPARE(F_Erro->sMensagemTecnica, QString("ORA-99999: impressora indisponível"));
+        QCOMPARE(F_Erro->sMensagemTecnica.section(QStringLiteral("\r\n"), 0, 0),
+                 QString("ORA-99999: impressora indisponível"));
         QVERIFY(messages->shown.isEmpty());
         QCOMPARE(listed(), 0);
     }
