@@ -2,7 +2,7 @@
 
 #include "../Errors.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace data::postgres {
@@ -111,19 +111,129 @@ FieldType fieldTypeOf(unsigned typeOid, int typeModifier, int& size)
     }
 }
 
+namespace {
+
+// A cursor over a server's date text, read by hand: dates come in every
+// row of a list, and a regular expression per cell cost more than the rest
+// of the cell's conversion.
+class DateText {
+public:
+    DateText(const char* begin, const char* end) : p_(begin), end_(end) {}
+
+    bool atEnd() const { return p_ == end_; }
+    bool peek(char c) const { return p_ < end_ && *p_ == c; }
+    bool take(char c)
+    {
+        if (!peek(c))
+            return false;
+        ++p_;
+        return true;
+    }
+    bool digitsAhead(int count) const
+    {
+        if (end_ - p_ < count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (p_[i] < '0' || p_[i] > '9')
+                return false;
+        return true;
+    }
+    // Exactly count digits; false, reading nothing, when they are not there.
+    bool number(int count, int& out)
+    {
+        if (!digitsAhead(count))
+            return false;
+        out = 0;
+        for (int i = 0; i < count; ++i)
+            out = out * 10 + (*p_++ - '0');
+        return true;
+    }
+    // One digit or more, at most limit of them counted; how many were read.
+    int run(int limit, int& out)
+    {
+        out = 0;
+        int read = 0;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+            if (read < limit)
+                out = out * 10 + (*p_ - '0');
+            ++read;
+            ++p_;
+        }
+        return read;
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+DateTime parseTimestamp(const char* text, int length)
+{
+    const char* begin = text;
+    const char* end = text + length;
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    static constexpr char kMinusInfinity[] = "-infinity";
+    if (end - begin == int(sizeof kMinusInfinity) - 1 && std::equal(begin, end, kMinusInfinity))
+        return DateTime::null();
+    const auto refuse = [&] {
+        throw DatabaseError(u"Data do servidor em formato não reconhecido: '%1'."_s.arg(QString::fromLatin1(text, length)));
+    };
+
+    DateText t(begin, end);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const int yearDigits = t.run(9, year);
+    if (yearDigits < 4 || yearDigits > 9 || !t.take('-') || !t.number(2, month) || !t.take('-') || !t.number(2, day))
+        refuse();
+    int msec = 0;
+    if (t.take(' ') || t.take('T')) {
+        if (!t.number(2, hour) || !t.take(':') || !t.number(2, minute) || !t.take(':') || !t.number(2, second))
+            refuse();
+        if (t.take('.')) {
+            int micro = 0;
+            const int read = t.run(6, micro);
+            if (read == 0)
+                refuse();
+            for (int i = read; i < 6; ++i)
+                micro *= 10;
+            msec = int(std::lround(micro / 1000.0));
+        }
+    }
+    // A zone offset: +hh, +hhmm, +hh:mm, +hh:mm:ss.
+    if (t.take('+') || t.take('-')) {
+        int part = 0;
+        if (!t.number(2, part))
+            refuse();
+        for (int i = 0; i < 2; ++i) {
+            if (t.digitsAhead(2))
+                t.number(2, part);
+            else if (t.peek(':')) {
+                t.take(':');
+                if (!t.number(2, part))
+                    refuse();
+            } else
+                break;
+        }
+    }
+    if (!t.atEnd())
+        refuse();
+    DateTime d = DateTime::fromDateTime(year, month, day, hour, minute, second);
+    return d.addDays(msec / 86'400'000.0);
+}
+
 DateTime parseTimestamp(const QString& text)
 {
-    if (text == u"-infinity")
-        return DateTime::null();
-    static const QRegularExpression form(
-        uR"(^(\d{4,})-(\d\d)-(\d\d)(?:[ T](\d\d):(\d\d):(\d\d)(?:\.(\d+))?)?(?:[+-]\d\d(?::?\d\d){0,2})?$)"_s);
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    if (!m.hasMatch())
-        throw DatabaseError(u"Data do servidor em formato não reconhecido: '%1'."_s.arg(text));
-    const int msec = m.captured(7).isEmpty() ? 0 : int(std::lround(m.captured(7).left(6).leftJustified(6, u'0').toInt() / 1000.0));
-    DateTime d = DateTime::fromDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                                        m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    return d.addDays(msec / 86'400'000.0);
+    const QByteArray latin = text.toLatin1();
+    return parseTimestamp(latin.constData(), int(latin.size()));
 }
 
 Value fromText(const char* text, int length, bool null, FieldType type)
@@ -140,7 +250,7 @@ Value fromText(const char* text, int length, bool null, FieldType type)
         return Value(d);
     }
     case FieldType::DateTime:
-        return Value(parseTimestamp(QString::fromLatin1(text, length)));
+        return Value(parseTimestamp(text, length));
     case FieldType::Boolean:
         return Value(length > 0 && (text[0] == 't' || text[0] == 'T' || text[0] == '1'));
     case FieldType::Blob: {

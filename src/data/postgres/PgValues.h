@@ -36,8 +36,11 @@ FieldType fieldTypeOf(unsigned typeOid, int typeModifier, int& size);
 // for text the type does not allow.
 Value fromText(const char* text, int length, bool null, FieldType type);
 
-// "2024-03-05", "2024-03-05 18:00:00.5", "2024-03-05 18:00:00+00";
-// "-infinity" is the null date, which a parameter sends so.
+// "2024-03-05", "2024-03-05 18:00:00.5", "2024-03-05 18:00:00+00" (blanks
+// around it allowed; fractions rounded to the millisecond; a zone offset
+// read and left aside); "-infinity" is the null date, which a parameter
+// sends so. Anything else throws DatabaseError.
+DateTime parseTimestamp(const char* text, int length);
 DateTime parseTimestamp(const QString& text);
 
 }  // namespace data::postgres
