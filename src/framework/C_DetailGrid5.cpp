@@ -114,6 +114,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
     ui::connect(Grava1, &QAction::triggered, this, [this] { B_Grava->click(); });
     ui::connect(Sair1, &QAction::triggered, this, [this] { B_Sair->click(); });
     new ui::KeyPreview(this, [this](QWidget* focused, QKeyEvent* e) { return FormKeyPress(focused, e->key()); });
+    PassOverOnEnter = new ui::EnterPassOver(this);
 
     onShow = [this] { FormShow(); };
     FormCreate();
@@ -202,6 +203,7 @@ void TF_DetailGrid5::AlteraRegistro(data::Query& MTable)
     SaveObjectsNow = NO_Update;
     B_Novo->setEnabled(!NO_Insert);
     Novo1->setEnabled(!NO_Insert);
+    PassOverOnEnter->clear();
     Altera();
     exec();
     if (MainTable->isEditing())
@@ -251,6 +253,7 @@ void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Reto
 
 void TF_DetailGrid5::Novo()
 {
+    PassOverOnEnter->clear();
     MainTable->insert();
 }
 
@@ -434,7 +437,7 @@ bool TF_DetailGrid5::FormKeyPress(QWidget* focused, int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    return ui::handleEnterKey(focused);
+    return ui::handleEnterKey(focused, PassOverOnEnter);
 }
 
 void TF_DetailGrid5::CliqueTitulo(ui::DBGrid& grid, int column)

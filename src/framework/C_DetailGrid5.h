@@ -34,6 +34,7 @@
 // does), for work that must see the stored change.
 
 #include "data/Query.h"
+#include "ui/KeyNavigation.h"
 #include "ui/ToolbarFrame.h"
 #include "ui/Translation.h"
 
@@ -124,6 +125,10 @@ public:
     bool SaveObjectsNow = false;
     data::Query* MainTable = nullptr;
     QPointer<QWidget> FirstTabField;
+    // Boxes Enter passes over: a descendant adds the ones a new record's
+    // defaults filled; emptied whenever another record is taken up. A child
+    // of the form.
+    ui::EnterPassOver* PassOverOnEnter;
     std::function<void()> OnBeforeSave;
     std::function<void(bool isDelete)> OnCommit;
     std::function<void()> OnCancel;

@@ -1,5 +1,6 @@
 #include "C_PesquisaGlobal5.h"
 
+#include "data/Errors.h"
 #include "ui/DBGrid.h"
 #include "ui/Guard.h"
 
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -83,7 +85,33 @@ data::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int De
         }
         pesquisa::selecionaPosicao(ComboBox2, DefaultOperator);
     }
+    if (searchBeforeShowing()) {
+        const data::Value result = pesquisa::resultado(Query, ResultField);
+        Query.close();
+        return result;
+    }
     return pesquisa::escolhe(*this, Query, ResultField);
+}
+
+void TF_PesquisaGlobal5::searchOnOpen(const QString& text)
+{
+    searchOnOpen_ = text;
+}
+
+bool TF_PesquisaGlobal5::searchBeforeShowing()
+{
+    const QString text = std::exchange(searchOnOpen_, QString());
+    searchedBeforeShowing_ = false;
+    if (!wordSearch_ || text.isEmpty())
+        return false;
+    Word_Search->setText(text);
+    pesquisa::procura(Query, Query.sql(), search_.pesquisa());
+    searchedBeforeShowing_ = true;
+    try {
+        return pesquisa::umaLinha(Query);
+    } catch (const data::Abort&) {
+        return false;   // several rows: the dialog shows them
+    }
 }
 
 void TF_PesquisaGlobal5::B_OKClick()
@@ -123,5 +151,12 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
 void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    ui::guard([this] { pesquisa::focoInicial(wordSearch_, Word_Search, DBGrid1); });
+    ui::guard([this] {
+        pesquisa::focoInicial(wordSearch_, Word_Search, DBGrid1);
+        // A search run before showing counts as the search of this use.
+        if (std::exchange(searchedBeforeShowing_, false)) {
+            searchKeys_->searched();
+            searchKeys_->toFirstRow();
+        }
+    });
 }

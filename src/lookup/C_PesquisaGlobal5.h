@@ -79,6 +79,14 @@ public:
     data::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                      const QString& OrderField);
 
+    // Makes the next Open in word-search mode start with text in the search
+    // box, searched with the preselected column and operator before the
+    // dialog shows: a single row is returned at once without showing it,
+    // several rows show it with the focus on the first, none show it with
+    // the text in the box for correction. Used by one Open (of either mode);
+    // an empty text cancels it.
+    void searchOnOpen(const QString& text);
+
     // The predicate of a search condition for one operator item as displayed
     // ("Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>")
     // and the converted text: its text, naming the parameter :PESQUISA and
@@ -125,7 +133,12 @@ private:
     void buildLayout();
     void QueryAfterOpen();
 
+    // Runs the search given to searchOnOpen; true when it found one row.
+    bool searchBeforeShowing();
+
     bool wordSearch_ = false;
+    QString searchOnOpen_;
+    bool searchedBeforeShowing_ = false;
     pesquisa::SearchControls search_;
     pesquisa::SearchKeys* searchKeys_ = nullptr;   // a child of the dialog
 };

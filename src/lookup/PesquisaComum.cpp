@@ -215,11 +215,17 @@ void selecionaPosicao(QComboBox* list, int position)
 data::Value escolhe(QDialog& dialog, data::Query& query, int resultField)
 {
     data::Value result;
-    if (dialog.exec() == QDialog::Accepted && query.isActive() && query.recNo() >= 0 && resultField >= 1 &&
-        resultField <= query.fieldCount())
-        result = query.field(resultField - 1).value();
+    if (dialog.exec() == QDialog::Accepted)
+        result = resultado(query, resultField);
     query.close();
     return result;
+}
+
+data::Value resultado(const data::Query& query, int resultField)
+{
+    if (query.isActive() && query.recNo() >= 0 && resultField >= 1 && resultField <= query.fieldCount())
+        return query.field(resultField - 1).value();
+    return data::Value();
 }
 
 BusyCursor::BusyCursor()

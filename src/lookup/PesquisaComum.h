@@ -142,6 +142,9 @@ void selecionaPosicao(QComboBox* list, int position);
 // confirmed with no row or a position outside the columns. The query is
 // closed afterwards.
 data::Value escolhe(QDialog& dialog, data::Query& query, int resultField);
+// Column resultField (1-based) of the query's current row; Null when there
+// is no row or no such column.
+data::Value resultado(const data::Query& query, int resultField);
 
 // The hourglass while a statement runs; the normal cursor again afterwards.
 class BusyCursor {
@@ -257,6 +260,8 @@ public:
 
     // The search has just run on what the search panel shows now.
     void searched();
+    // Puts the focus on the grid's first row, when it has one.
+    void toFirstRow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -266,7 +271,6 @@ private:
     QStringList panelState() const;
     bool gridHasRow() const;
     void enterInSearchBox();
-    void toFirstRow();
 
     Menus menus_;
     Commands commands_;

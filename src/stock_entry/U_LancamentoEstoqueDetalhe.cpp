@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -165,6 +166,9 @@ void TF_LancamentoEstoqueDetalhe::B_RepetirClick()
         sai(dbCodObjCusto, [this] { dbCodObjCustoExit(); });
     sai(DBEdit4, [this] { DBEditTotalExit(); });
     DBEdit6->setFocus(Qt::OtherFocusReason);
+    // Repeated like the product's defaults: Enter passes over them.
+    PassOverOnEnter->add(dbCodUnidade);
+    PassOverOnEnter->add(DBEdit4);
 }
 
 void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
@@ -280,11 +284,33 @@ void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
     };
     for (const auto& [button, click] : lookups)
         ui::connect(button, &QToolButton::clicked, this, [this, click = click] { (this->*click)(); });
-    ui::lookupKey(dbCodProduto, bPsqProduto);
-    ui::lookupKey(dbCodAlmoxarifado, bPsqAlmoxarifado);
-    ui::lookupKey(dbCodTipoMov, bPsqTipoMov);
-    ui::lookupKey(dbCodObjCusto, bPsqObjCusto);
-    ui::lookupKey(dbCodUnidade, bPsqUnidade);
+    const std::pair<ui::DBEdit*, QToolButton*> boxes[] = {
+        {dbCodProduto, bPsqProduto}, {dbCodAlmoxarifado, bPsqAlmoxarifado}, {dbCodTipoMov, bPsqTipoMov},
+        {dbCodObjCusto, bPsqObjCusto}, {dbCodUnidade, bPsqUnidade},
+    };
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        const auto [box, button] = boxes[i];
+        ui::onKey(box, Qt::Key_F3,
+                  [this, box, button, click = lookups[i].second] { teclaPesquisa(box, button, click); });
+    }
+}
+
+void TF_LancamentoEstoqueDetalhe::teclaPesquisa(ui::DBEdit* box, QToolButton* button,
+                                                void (TF_LancamentoEstoqueDetalhe::*click)())
+{
+    if (!button->isEnabled() || button->isHidden())
+        return;
+    const auto forget = qScopeGuard([] {
+        if (F_PesquisaGlobal5)
+            F_PesquisaGlobal5->searchOnOpen(QString());
+    });
+    if (box->isModified() && F_PesquisaGlobal5)
+        F_PesquisaGlobal5->searchOnOpen(box->text().trimmed());
+    escolheu_ = false;
+    (this->*click)();
+    // Nothing moves when the pick was refused: the handler threw.
+    if (escolheu_ && box->window()->focusWidget() == box)
+        ui::focusNextControl(box, PassOverOnEnter);
 }
 
 data::Query& TF_LancamentoEstoqueDetalhe::row() const
@@ -400,12 +426,16 @@ void TF_LancamentoEstoqueDetalhe::dbCodProdutoExit()
         Q_ValorUnitarioTabela.paramByName(QStringLiteral("CODIGO_PRODUTO"))
             .setAsString(q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString());
         Q_ValorUnitarioTabela.open();
-        if (!Q_ValorUnitarioTabela.isEmpty())
+        if (!Q_ValorUnitarioTabela.isEmpty()) {
             q.fieldByName(QStringLiteral("VALOR_UNITARIO")).setValue(Q_ValorUnitarioTabela.fieldByName(QStringLiteral("PRECO")).value());
+            PassOverOnEnter->add(DBEdit4);
+        }
     }
-    if (q.fieldByName(QStringLiteral("CODIGO_UNIDADE_DIGITADA")).asString().isEmpty())
+    if (q.fieldByName(QStringLiteral("CODIGO_UNIDADE_DIGITADA")).asString().isEmpty()) {
         q.fieldByName(QStringLiteral("CODIGO_UNIDADE_DIGITADA"))
             .setAsString(UnidadeMaterial(q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat()));
+        PassOverOnEnter->add(dbCodUnidade);
+    }
 }
 
 void TF_LancamentoEstoqueDetalhe::dbCodAlmoxarifadoExit()
@@ -477,7 +507,9 @@ data::Value TF_LancamentoEstoqueDetalhe::pesquisa(ui::DBEdit* box, const QString
 {
     box->setFocus(Qt::OtherFocusReason);
     const ui::KeepActiveWindow keep;
-    return F_PesquisaGlobal5->Open(sql.join(QLatin1Char('\n')), 2, 1, 1, pgWordSearch, QString());
+    const data::Value v = F_PesquisaGlobal5->Open(sql.join(QLatin1Char('\n')), 2, 1, 1, pgWordSearch, QString());
+    escolheu_ = !v.isNull();
+    return v;
 }
 
 void TF_LancamentoEstoqueDetalhe::bPsqProdutoClick()

@@ -21,7 +21,14 @@
 //
 // F3 in a code box clicks its lookup button when that button is enabled and
 // shown. Lookups run on the module-wide lookup dialog; a dialog closed
-// without a choice changes nothing.
+// without a choice changes nothing. On the keyboard a lookup costs fewer
+// keys: a word typed into the box before F3 is searched at once (a single
+// match is taken without showing the dialog), and a row picked through F3
+// moves the focus on as Enter would.
+//
+// Enter passes over the unit and unit value boxes of a new entry while they
+// hold what the product's defaults (or the repetition below) put there and
+// nobody has visited them; Tab and the mouse still reach them.
 //
 // "Repetir último lançamento" (B_Repetir beside "&Novo", its menu item
 // Repetir1, Ctrl+R) fills a new entry with the product, warehouse, movement
@@ -128,7 +135,11 @@ private:
     void editando() const;
     // Opens the single-pick lookup; Null when nothing was chosen.
     data::Value pesquisa(ui::DBEdit* box, const QStringList& sql);
+    // F3 in box: runs click (the handler of button) with the word typed in
+    // the box searched at once, then moves on when a row was picked.
+    void teclaPesquisa(ui::DBEdit* box, QToolButton* button, void (TF_LancamentoEstoqueDetalhe::*click)());
 
     lancamento::ConferePesoMedio pesoMedio_;
     std::optional<Repeticao> ultimo_;   // the last entry saved through this editor
+    bool escolheu_ = false;             // the last lookup returned a row
 };

@@ -33,21 +33,68 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     return handler_(widget, static_cast<QKeyEvent*>(event));
 }
 
-bool focusNextControl(QWidget* from)
+void EnterPassOver::add(QWidget* control)
+{
+    if (!control || contains(control))
+        return;
+    controls_ << control;
+    control->installEventFilter(this);
+}
+
+void EnterPassOver::clear()
+{
+    for (const QPointer<QWidget>& control : std::as_const(controls_))
+        if (control)
+            control->removeEventFilter(this);
+    controls_.clear();
+}
+
+bool EnterPassOver::contains(const QWidget* control) const
+{
+    for (const QPointer<QWidget>& c : controls_)
+        if (c == control)
+            return true;
+    return false;
+}
+
+void EnterPassOver::remove(QObject* control)
+{
+    control->removeEventFilter(this);
+    controls_.removeIf([control](const QPointer<QWidget>& c) { return c == control || !c; });
+}
+
+bool EnterPassOver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        // Coming back from another window is not a visit.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            remove(watched);
+    }
+    return false;
+}
+
+bool focusNextControl(QWidget* from, const EnterPassOver* passOver)
 {
     if (!from)
         return false;
     QWidget* window = from->window();
-    QWidget* w = from->nextInFocusChain();
-    while (w && w != from) {
-        if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy() && w != window) {
+    QWidget* first = nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
+            || w->focusProxy() || w == window)
+            continue;
+        if (!passOver || !passOver->contains(w)) {
             w->setFocus(Qt::TabFocusReason);
             return true;
         }
-        w = w->nextInFocusChain();
+        if (!first)
+            first = w;
     }
-    return false;
+    if (!first)
+        return false;
+    first->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 namespace {
@@ -63,7 +110,7 @@ T* enclosing(QWidget* w)
 
 }  // namespace
 
-bool handleEnterKey(QWidget* focused)
+bool handleEnterKey(QWidget* focused, const EnterPassOver* passOver)
 {
     if (auto* grid = enclosing<DBGrid>(focused)) {
         grid->selectNextColumn();
@@ -71,7 +118,7 @@ bool handleEnterKey(QWidget* focused)
     }
     if (enclosing<QPlainTextEdit>(focused) || enclosing<QTextEdit>(focused))
         return false;
-    focusNextControl(focused);
+    focusNextControl(focused, passOver);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // between uses, and the lookups of the stock-entry screens.
 
 #include "LookupTestSupport.h"
+#include "data/Errors.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "ui/DBGrid.h"
 
@@ -437,6 +438,73 @@ private Q_SLOTS:
         QVERIFY(seen.open);
         QCOMPARE(seen.rows, 3);
         QCOMPARE(seen.focus, QString("grid"));
+    }
+
+    // A word handed over before opening is searched before the dialog shows:
+    // one row is returned without showing it; otherwise it shows with the
+    // rows found under the focus, or the word in the box when none was.
+    void searchOnOpen_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("picked");   // Enter where the focus is
+        QTest::newRow("one row: taken at once") << "linhax" << false << -1 << "" << "6";
+        QTest::newRow("several: the first row under the focus") << "p" << true << 3 << "grid" << "1";
+        QTest::newRow("none: the word left for correction") << "xyz" << true << 0 << "box" << "";
+        QTest::newRow("the percent sign is the search's own wildcard") << "50%" << true << 2 << "grid" << "3";
+        QTest::newRow("hostile: quote, backslash, underscore, accents")
+            << "p\u00e3o d'a\\_ç" << true << 0 << "box" << "";
+        QTest::newRow("hostile: 10,000 characters") << QString(10000, QChar(u'ã')) << true << 0 << "box" << "";
+    }
+
+    void searchOnOpen()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, shown);
+        QFETCH(int, rows);
+        QFETCH(QString, focus);
+        QFETCH(QString, picked);
+        dialog->searchOnOpen(word);
+        bool wasShown = false;
+        test::AfterKeys seen;
+        const data::Value v = test::openAndAct(
+            *dialog, [&] { return dialog->Open(kSample, 2, 1, 1, pgWordSearch, QString()); },
+            [&](TF_PesquisaGlobal5& d) {
+                seen = test::afterKeys(d, d.DBGrid1);
+                QCOMPARE(d.Word_Search->text(), word);
+                QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            },
+            wasShown);
+        QCOMPARE(wasShown, shown);
+        if (shown) {
+            QCOMPARE(seen.rows, rows);
+            QCOMPARE(seen.focus, focus);
+        }
+        QCOMPARE(v.isNull() ? QString() : v.toText(), picked);
+
+        // Used once: the next use shows every row again, the box as left.
+        runWords(kSample, [](TF_PesquisaGlobal5& d) { QCOMPARE(d.Query.recordCount(), 8); });
+    }
+
+    // A word the database refuses fails the Open with the database's own
+    // words, before anything shows; the next use starts clean.
+    void searchOnOpenRefusedByTheDatabase()
+    {
+        dialog->searchOnOpen(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, dialog->Open(kSample, 2, 1, 1, pgWordSearch, QString()));
+        dialog->Word_Search->clear();
+        runWords(kSample, [](TF_PesquisaGlobal5& d) { QCOMPARE(d.Query.recordCount(), 8); });
+    }
+
+    // A word handed over is dropped by an Open that has no search panel.
+    void searchOnOpenIgnoredWithoutSearchPanel()
+    {
+        dialog->searchOnOpen(QStringLiteral("p"));
+        run(kSample, 2, 1, 1, pgSingle, QString(),
+            [](TF_PesquisaGlobal5& d) { QCOMPARE(d.Query.recordCount(), 8); });
+        runWords(kSample, [](TF_PesquisaGlobal5& d) { QCOMPARE(d.Query.recordCount(), 8); });
     }
 
     // Where a right click pops up which menu, and what its items then do.

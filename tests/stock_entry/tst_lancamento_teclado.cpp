@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -30,11 +31,13 @@ namespace {
 class KeyBuffer : public QObject {
 public:
     // A key: a named one ("Enter", "F3", "Ctrl+S"...), a character of typed
-    // text, or a mark that notes where the focus is (nothing is sent).
+    // text, or a mark that notes where the focus is (nothing is sent), with
+    // the text of the box there when withText.
     struct Key {
         QKeyCombination combination;
         char character = 0;
         bool mark = false;
+        bool withText = false;
     };
 
     explicit KeyBuffer(QWidget& screen) : screen_(screen) {}
@@ -70,8 +73,13 @@ private:
         const Key key = keys_[next_++];
         QWidget* target = window->focusWidget() ? window->focusWidget() : window;
         soon(0);
-        if (key.mark)
-            marks << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        if (key.mark) {
+            QWidget* focused = QApplication::focusWidget();
+            QString mark = focused ? focused->objectName() : QString();
+            if (auto* box = qobject_cast<QLineEdit*>(focused); box && key.withText)
+                mark += '=' + box->text();
+            marks << mark;
+        }
         else if (key.character)
             QTest::keyClick(target, key.character);
         else
@@ -83,14 +91,19 @@ private:
     qsizetype next_ = 0;
 };
 
-// A road as the clerk reads it: named keys, "?" (a mark), and any other word
-// is data typed letter by letter. nonData counts the named keys.
+// A road as the clerk reads it: named keys, "?" (a mark), "?=" (a mark with
+// the focused box's text), and any other word is data typed letter by
+// letter. nonData counts the named keys.
 QList<KeyBuffer::Key> road(const QStringList& words, int& nonData)
 {
     static const QHash<QString, QKeyCombination> named{
         {"Enter", QKeyCombination(Qt::Key_Return)},
         {"Down", QKeyCombination(Qt::Key_Down)},
         {"Tab", QKeyCombination(Qt::Key_Tab)},
+        {"Shift+Tab", QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)},
+        {"Esc", QKeyCombination(Qt::Key_Escape)},
+        {"Backspace", QKeyCombination(Qt::Key_Backspace)},
+        {"Alt+Enter", QKeyCombination(Qt::AltModifier, Qt::Key_Return)},
         {"F3", QKeyCombination(Qt::Key_F3)},
         {"Ins", QKeyCombination(Qt::Key_Insert)},
         {"Alt+L", QKeyCombination(Qt::AltModifier, Qt::Key_L)},
@@ -100,8 +113,8 @@ QList<KeyBuffer::Key> road(const QStringList& words, int& nonData)
     QList<KeyBuffer::Key> keys;
     nonData = 0;
     for (const QString& word : words) {
-        if (word == "?") {
-            keys << KeyBuffer::Key{{}, 0, true};
+        if (word == "?" || word == "?=") {
+            keys << KeyBuffer::Key{{}, 0, true, word == "?="};
         } else if (named.contains(word)) {
             keys << KeyBuffer::Key{named.value(word)};
             ++nonData;
@@ -135,21 +148,20 @@ private Q_SLOTS:
         const QList<KeyBuffer::Key> listing = road({"Alt+L", "?"}, opening);
 
         // The first entry: the date as a day (of the server's month), the
-        // product found by a word (three rows: the third is the one), the
-        // warehouse and movement type by code; the unit and unit value the
-        // product gives; a document and remarks; saved.
+        // product found by a word typed in its box and F3 (three rows: the
+        // third is the one; the pick moves on), the warehouse and movement
+        // type by code; Enter passes over the unit and unit value the product
+        // gives; a document and remarks; saved.
         int first = 0;
-        const QList<KeyBuffer::Key> firstEntry = road(
-            {"Ins", "?", "5", "Enter", "F3", "pica", "Enter", "?", "Down", "Down", "Enter", "?", "Enter", "1",
-             "Enter", "1", "Enter", "7", "Enter", "Enter", "2", "Enter", "Enter", "DOC-1", "Enter", "primeira",
-             "Ctrl+S", "?"},
-            first);
+        const QList<KeyBuffer::Key> firstEntry =
+            road({"Ins", "?", "5", "Enter", "pica", "F3", "?", "Down", "Down", "Enter", "?", "1", "Enter", "1",
+                  "Enter", "7", "Enter", "2", "Enter", "DOC-1", "Enter", "primeira", "Ctrl+S", "?"},
+                 first);
 
         // The next, like it: repeated, then only what differs.
         int next = 0;
         const QList<KeyBuffer::Key> nextEntry =
-            road({"Ins", "Ctrl+R", "?", "9", "Enter", "Enter", "3", "Enter", "Enter", "DOC-2", "Enter", "segunda",
-                  "Ctrl+S", "?"},
+            road({"Ins", "Ctrl+R", "?", "9", "Enter", "3", "Enter", "DOC-2", "Enter", "segunda", "Ctrl+S", "?"},
                  next);
 
         // A road that goes wrong leaves a dialog open, whose loop holds the
@@ -172,10 +184,10 @@ private Q_SLOTS:
         QVERIFY2(plant->messages->shown.isEmpty(), qPrintable(seen));
 
         // Where the focus was: the list after "&Localiza"; the date box in
-        // the new entry; the lookup's grid after the search; the product box
-        // after the pick; the list after each save; the weight box after the
-        // repetition.
-        QCOMPARE(keyboard.marks, (QStringList{"DBTVLancamento", "cxDBDateEdit1", "DBGrid1", "dbCodProduto",
+        // the new entry; the lookup's grid on the rows of the word; the
+        // warehouse box after the pick; the list after each save; the weight
+        // box after the repetition.
+        QCOMPARE(keyboard.marks, (QStringList{"DBTVLancamento", "cxDBDateEdit1", "DBGrid1", "dbCodAlmoxarifado",
                                               "DBTVLancamento", "DBEdit6", "DBTVLancamento"}));
 
         // Both entries are in the ledger as keyed, the second repeating the first.
@@ -187,14 +199,48 @@ private Q_SLOTS:
                  (QStringList{"05/03/2024|1101|1|1|KG|69,9|7|2|489,3|DOC-1|primeira",
                               "05/03/2024|1101|1|1|KG|69,9|9|3|629,1|DOC-2|segunda"}));
 
-        // The keys beyond the data: 18 for the first entry before the search
-        // box took the arrows and put the focus on the rows it found (Tab,
-        // Tab from the box to the grid); the next similar entry cost as much.
+        // The keys beyond the data: 18 for the first entry before the lookup
+        // took the arrows and the word from the box, a pick moved on and
+        // Enter passed over the defaults; the next similar entry cost as much.
         qInfo("keys beyond the data: %d to list, %d for the first entry, %d for the next", opening, first, next);
         QCOMPARE(opening, 1);
-        QCOMPARE(first, 16);
-        QCOMPARE(next, 8);
-        QVERIFY(next <= 12);
+        QCOMPARE(first, 12);
+        QCOMPARE(next, 6);
+    }
+
+    // Enter passes over what the product's defaults filled, and only that:
+    // Tab and Shift+Tab still reach those boxes, a box once visited is no
+    // longer passed over, and a changed entry starts with none passed over.
+    // A word found once is taken without the lookup showing; a word found
+    // nowhere stays in the box when the lookup is left.
+    void enterPassesOverDefaultsAndTheLookupTakesTheWord()
+    {
+        TF_LancamentoEstoque& s = plant->openScreen();
+        int unused = 0;
+        const QList<KeyBuffer::Key> keys = road(
+            {// A word nothing matches: the lookup shows with it; Esc leaves it in the box.
+             "Ins", "5", "Enter", "zzz", "F3", "?=", "Esc", "?=", "Backspace", "Backspace", "Backspace",
+             // One match: taken at once, the focus on to the warehouse.
+             "alca", "F3", "?", "1", "Enter", "1", "Enter", "?",
+             // The unit is passed over, but Shift+Tab reaches it; once visited Enter stops there.
+             "7", "Enter", "?", "Shift+Tab", "?", "Tab", "Shift+Tab", "Shift+Tab", "Enter", "?", "Enter", "?",
+             // The unit value is passed over; saved.
+             "2", "Enter", "?", "DOC", "Ctrl+S", "?",
+             // The same entry changed: nothing is passed over.
+             "Alt+Enter", "?", "Enter", "?", "Enter", "?", "Esc", "?"},
+            unused);
+        KeyBuffer keyboard(s);
+        keyboard.add(keys);
+        QTRY_VERIFY_WITH_TIMEOUT(keyboard.empty() && !QApplication::activeModalWidget(), 60000);
+        const QString seen = plant->messages->texts().join('\n') + '\n' + plant->errors.join('\n');
+        QVERIFY2(plant->errors.isEmpty(), qPrintable(seen));
+        QVERIFY2(plant->messages->shown.isEmpty(), qPrintable(seen));
+        QCOMPARE(keyboard.marks, (QStringList{"Word_Search=zzz", "dbCodProduto=zzz", "dbCodAlmoxarifado", "DBEdit6",
+                                              "DBEdit3", "dbCodUnidade", "dbCodUnidade", "DBEdit3", "DBEdit7",
+                                              "DBTVLancamento", "DBEdit6", "DBEdit3", "DBEdit4", "DBTVLancamento"}));
+        QCOMPARE(plant->ledger("codigo_material, codigo_unidade_digitada, quantidade, quantidade2, documento")
+                     .replaceInStrings(QRegularExpression("^\\d+\\|"), QString()),
+                 (QStringList{"1102|KG|7|2|DOC"}));
     }
 };
 
