@@ -5,9 +5,9 @@
 
 #include "data/Query.h"
 #include "data/UpdateSql.h"
-#include "data/postgres/PgConnection.h"
 #include "data/sqlite/SqliteConnection.h"
 #include "support/EngineFixture.h"
+#include "support/ShortLockWaits.h"
 
 #include <QFile>
 #include <QTest>
@@ -39,25 +39,6 @@ std::unique_ptr<Connection> anotherConnection(const test::EngineFixture& fx)
 {
     return openConnection(test::engineName(), {fx.target(), test::EngineFixture::userName(), {}});
 }
-
-// Locks held by another connection are waited for briefly here.
-class ShortLockWaits {
-public:
-    ShortLockWaits()
-        : sqliteWait_(std::exchange(sqlite::driverSettings().busyTimeoutMs, 200)),
-          postgresWait_(std::exchange(postgres::driverSettings().lockTimeoutMs, 200))
-    {
-    }
-    ~ShortLockWaits()
-    {
-        sqlite::driverSettings().busyTimeoutMs = sqliteWait_;
-        postgres::driverSettings().lockTimeoutMs = postgresWait_;
-    }
-
-private:
-    int sqliteWait_;
-    int postgresWait_;
-};
 
 }  // namespace
 
@@ -108,7 +89,7 @@ private Q_SLOTS:
             return errorOf([&] { fx.exec("update ITEM set QTD = -1 where ID = 1"); });
         }) << ErrorCategory::Check << "275" << "23514";
         QTest::newRow("row held by another connection") << Provoke([](test::EngineFixture& fx) {
-            ShortLockWaits shortWaits;
+            test::ShortLockWaits shortWaits;
             auto other = anotherConnection(fx);
             fx.db->startTransaction();
             fx.exec("update ITEM set NOME = 'meu' where ID = 1");

@@ -1,10 +1,10 @@
-// What the PostgreSQL driver adds beneath the engine, on a real server: value
-// conversions both ways, parameters whose type the server infers, errors with
-// SQLSTATE, Oracle's statement-level rollback, atomic blocks, waiting for a
-// row another workstation holds, several workstations writing at once, a
-// connection that the server drops, and quoted texts read as standard SQL
-// whatever the server's default (a server that cannot promise that is
-// refused).
+// What the PostgreSQL driver adds beneath the engine contract (which
+// tst_driver_contract holds on both engines), on a real server: parameters
+// whose type the server infers, Oracle's conversions and ROWID, errors with
+// the server's text and SQLSTATE, several workstations writing at once, a
+// refused login, and quoted texts read as standard SQL whatever the server's
+// default (a server that cannot promise that is refused), and a host's C
+// interface on the server.
 
 #include "data/Driver.h"
 #include "data/Errors.h"
@@ -162,7 +162,6 @@ private:
 
 }  // namespace
 
-Q_DECLARE_METATYPE(data::Value)
 
 class TestPostgresDriver : public QObject {
     Q_OBJECT
@@ -191,58 +190,6 @@ private Q_SLOTS:
     {
         c.reset();
         db.reset();
-    }
-
-    void valuesRoundTrip_data()
-    {
-        QTest::addColumn<QString>("column");
-        QTest::addColumn<Value>("sent");
-        QTest::addColumn<Value>("read");
-        QTest::addColumn<int>("type");
-
-        const DateTime moment = DateTime::fromDateTime(2024, 2, 29, 18, 30, 15, 250);
-        QTest::newRow("integer into numeric") << u"PESO"_s << Value(qint64(12)) << Value(12.0) << int(FieldType::Float);
-        QTest::newRow("float") << u"PESO"_s << Value(10.125) << Value(10.125) << int(FieldType::Float);
-        QTest::newRow("text as a number") << u"PESO"_s << Value(u"7.5"_s) << Value(7.5) << int(FieldType::Float);
-        QTest::newRow("date and time with milliseconds")
-            << u"DATA"_s << Value(moment) << Value(moment) << int(FieldType::DateTime);
-        QTest::newRow("the null date: before every other day")
-            << u"DATA"_s << Value(DateTime::null()) << Value(DateTime::null()) << int(FieldType::DateTime);
-        QTest::newRow("a date before 1900") << u"DATA"_s << Value(DateTime::fromDate(1899, 12, 1))
-                                            << Value(DateTime::fromDate(1899, 12, 1)) << int(FieldType::DateTime);
-        QTest::newRow("accented text") << u"OBS"_s << Value(u"Câmara d'água \"ç\""_s)
-                                       << Value(u"Câmara d'água \"ç\""_s) << int(FieldType::String);
-        QTest::newRow("empty text is Null") << u"OBS"_s << Value(u""_s) << Value() << int(FieldType::String);
-        QTest::newRow("boolean") << u"ATIVO"_s << Value(true) << Value(true) << int(FieldType::Boolean);
-        QTest::newRow("bytes with zeros") << u"FOTO"_s << Value(QByteArray("BM\x00\x01\xff\x00zz", 8))
-                                          << Value(QByteArray("BM\x00\x01\xff\x00zz", 8)) << int(FieldType::Blob);
-    }
-
-    void valuesRoundTrip()
-    {
-        QFETCH(QString, column);
-        QFETCH(Value, sent);
-        QFETCH(Value, read);
-        QFETCH(int, type);
-        QCOMPARE(c->execute(u"insert into ITEM (ID, NOME, %1) values (1, 'x', :V)"_s.arg(column), lookup({{u"V"_s, sent}})),
-                 qint64(1));
-        auto cursor = c->openCursor(u"select %1 from ITEM"_s.arg(column), lookup({}));
-        QCOMPARE(int(cursor->columns().at(0).type), type);
-        std::vector<Value> row;
-        QVERIFY(cursor->next(row));
-        QCOMPARE(row.at(0), read);
-    }
-
-    void columnsAsOracleReportsThem()
-    {
-        auto cursor = c->openCursor(uR"(select NOME, nome "Nome", UF "UF", OBS, 1 + 1 as soma from ITEM)"_s, lookup({}));
-        QStringList names;
-        for (const ColumnInfo& col : cursor->columns())
-            names << col.name;
-        QCOMPARE(names, (QStringList{u"NOME"_s, u"Nome"_s, u"UF"_s, u"OBS"_s, u"SOMA"_s}));
-        QCOMPARE(cursor->columns().at(0).size, 20);
-        QCOMPARE(cursor->columns().at(2).size, 2);
-        QCOMPARE(int(cursor->columns().at(4).type), int(FieldType::Float));
     }
 
     void serverInfersParameterTypes()
@@ -311,75 +258,6 @@ private Q_SLOTS:
         QCOMPARE(e.sql(), sql);
     }
 
-    void failedStatementKeepsTheTransaction()
-    {
-        // As in Oracle: the refused statement is undone, the transaction goes on.
-        c->beginTransaction();
-        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->execute(u"insert into ITEM (ID, NOME) values (1, 'b')"_s, lookup({})));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->openCursor(u"select 1 / 0 from dual"_s, lookup({})));
-        QVERIFY(c->inTransaction());
-        c->execute(u"insert into ITEM (ID, NOME) values (2, 'c')"_s, lookup({}));
-        c->commit();
-        QVERIFY(!c->inTransaction());
-        QCOMPARE(scalar(*c, u"select count(*) from ITEM"_s), Value(2.0));
-    }
-
-    void blockRunsAtomically_data()
-    {
-        QTest::addColumn<bool>("inTransaction");
-        QTest::newRow("on its own") << false;
-        QTest::newRow("inside a transaction") << true;
-    }
-
-    void blockRunsAtomically()
-    {
-        QFETCH(bool, inTransaction);
-        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
-        if (inTransaction)
-            c->beginTransaction();
-        const QString block = u"BEGIN UPDATE ITEM SET NOME = :n WHERE ID = 1; INSERT INTO ITEM (ID, NOME) VALUES (:id, :n);"
-                              " DELETE ITEM WHERE ID = 1; END;"_s;
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->execute(block, lookup({{u"N"_s, Value(u"b"_s)}, {u"ID"_s, Value(1.0)}})));
-        QCOMPARE(c->inTransaction(), inTransaction);
-        QCOMPARE(scalar(*c, u"select NOME from ITEM"_s), Value(u"a"_s));
-        QCOMPARE(c->execute(block, lookup({{u"N"_s, Value(u"b"_s)}, {u"ID"_s, Value(2.0)}})), qint64(3));
-        if (inTransaction)
-            c->commit();
-        QCOMPARE(scalar(*c, u"select ID || '-' || NOME from ITEM"_s), Value(u"2-b"_s));
-    }
-
-    void heldRowIsWaitedFor()
-    {
-        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
-        auto other = openOn(*db);
-        c->beginTransaction();
-        c->execute(u"update ITEM set NOME = 'first' where ID = 1"_s, lookup({}));
-        std::thread first([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            c->commit();
-        });
-        other->execute(u"update ITEM set NOME = NOME || ' second' where ID = 1"_s, lookup({}));
-        first.join();
-        QCOMPARE(scalar(*c, u"select NOME from ITEM"_s), Value(u"first second"_s));
-    }
-
-    void heldRowFailsClearlyAfterTheLockTimeout()
-    {
-        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
-        const int saved = postgres::driverSettings().lockTimeoutMs;
-        postgres::driverSettings().lockTimeoutMs = 200;
-        auto other = openOn(*db);
-        postgres::driverSettings().lockTimeoutMs = saved;
-        c->beginTransaction();
-        c->execute(u"update ITEM set NOME = 'held' where ID = 1"_s, lookup({}));
-        const DatabaseError e = errorOf([&] { other->execute(u"delete ITEM where ID = 1"_s, lookup({})); });
-        QCOMPARE(e.nativeCode(), u"55P03"_s);
-        QVERIFY2(e.message().contains(u"lock timeout"), qPrintable(e.message()));
-        c->rollback();
-        QCOMPARE(other->execute(u"delete ITEM where ID = 1"_s, lookup({})), qint64(1));
-    }
-
     void workstationsInsertingAtOnceLoseNothing()
     {
         constexpr int kWorkstations = 4;
@@ -408,25 +286,6 @@ private Q_SLOTS:
         const auto row = firstRow(*c, u"select count(*), count(distinct ID), min(ID), max(ID) from ITEM"_s);
         QCOMPARE(row, (std::vector<Value>{Value(800.0), Value(800.0), Value(1.0), Value(800.0)}));
         QCOMPARE(scalar(*c, u"select count(*) from ITEM where NOME = 'w3'"_s), Value(double(kEntries)));
-    }
-
-    void lostConnectionIsReportedAndEndsTheTransaction()
-    {
-        c->beginTransaction();
-        c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
-        const Value pid = scalar(*c, u"select pg_backend_pid() from dual"_s);
-        test::PgTestDatabase::admin().executeScript(
-            u"SELECT pg_terminate_backend(%1)"_s.arg(pid.toInteger()));
-        const DatabaseError e = errorOf([&] { c->execute(u"insert into ITEM (ID, NOME) values (2, 'b')"_s, lookup({})); });
-        QCOMPARE(e.nativeCode(), u"08006"_s);
-        QVERIFY2(e.message().startsWith(u"A conexão com o servidor PostgreSQL foi perdida"), qPrintable(e.message()));
-        QVERIFY(!c->inTransaction());
-        c->rollback();   // never throws, even now
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->commit());
-        QCOMPARE(errorOf([&] { scalar(*c, u"select 1 from dual"_s); }).nativeCode(), u"08006"_s);
-        // Nothing of the open transaction reached the table.
-        auto fresh = openOn(*db);
-        QCOMPARE(scalar(*fresh, u"select count(*) from ITEM"_s), Value(0.0));
     }
 
     void refusedConnectionSaysWhy()

@@ -1,9 +1,8 @@
-// What the SQLite driver adds beneath the engine: field types from declared
-// column types, blobs, dates as day numbers, waiting for another writer, and
-// a file it cannot open told in the user's words.
+// What the SQLite driver adds beneath the engine contract (which
+// tst_driver_contract holds on both engines): field types from declared
+// column types, and a file it cannot open told in the user's words.
 
 #include "data/Query.h"
-#include "data/UpdateSql.h"
 #include "data/sqlite/SqliteConnection.h"
 #include "data/sqlite/SqliteErrors.h"
 #include "data/sqlite/SqliteStatement.h"
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QTest>
 #include <sqlite3.h>
-#include <thread>
 
 using namespace data;
 
@@ -63,60 +61,6 @@ private Q_SLOTS:
         QCOMPARE(q.fieldByName("DOBRO").type(), FieldType::Float);
         QCOMPARE(q.fieldByName("TXT").type(), FieldType::String);
         QCOMPARE(q.fieldByName("D").asDateTime(), DateTime::fromDateTime(2024, 3, 5, 6, 0, 0));
-    }
-
-    void datesAndBlobsRoundTrip()
-    {
-        test::SqliteFixture fx;
-        fx.exec("create table EMPRESA (CODIGO NUMBER primary key, DATA DATE, LOGOTIPO BLOB)");
-        UpdateSql upd;
-        upd.insertSql() = QStringList{"insert into EMPRESA values (:CODIGO, :DATA, :LOGOTIPO)"};
-        upd.modifySql() = QStringList{"update EMPRESA set LOGOTIPO = :LOGOTIPO where CODIGO = :OLD_CODIGO"};
-        Query q(fx.session);
-        q.setSql(QStringLiteral("select CODIGO, DATA, LOGOTIPO from EMPRESA"));
-        q.setCachedUpdates(true);
-        q.setUpdateObject(&upd);
-        q.open();
-        QCOMPARE(q.fieldByName("LOGOTIPO").type(), FieldType::Blob);
-        const QByteArray bitmap("BM\x00\x01\xff\x00zz", 8);
-        q.append();
-        q.fieldByName("CODIGO").setAsFloat(1);
-        q.fieldByName("DATA").setAsDateTime(DateTime::fromDate(2024, 2, 29));
-        QVERIFY(!q.fieldByName("LOGOTIPO").isModified());
-        q.fieldByName("LOGOTIPO").setValue(Value(bitmap));
-        QVERIFY(q.fieldByName("LOGOTIPO").isModified());
-        q.post();
-        QVERIFY(!q.fieldByName("LOGOTIPO").isModified());
-        q.applyUpdates();
-        q.commitUpdates();
-        QCOMPARE(fx.scalar("select DATA from EMPRESA").toFloat(), DateTime::fromDate(2024, 2, 29).days());
-        q.close();
-        q.open();
-        QCOMPARE(q.fieldByName("LOGOTIPO").value().bytes(), bitmap);
-        QCOMPARE(q.fieldByName("DATA").asDateTime().toDateString(), QString("29/02/2024"));
-    }
-
-    void secondWriterWaitsForTheFirst()
-    {
-        test::SqliteFixture fx;
-        fx.exec("create table T (A NUMBER)");
-        Session other("Workstation2");
-        Database db2(other, "Data_Base");
-        db2.setParams({"SERVER NAME=" + fx.path()});
-        db2.open();
-
-        fx.db->startTransaction();
-        fx.exec("insert into T values (1)");
-        // The first workstation commits a moment later; the second waits for it.
-        std::thread first([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            fx.db->commit();
-        });
-        db2.startTransaction();
-        db2.connection().execute("insert into T values (2)", test::SqliteFixture::noParams());
-        db2.commit();
-        first.join();
-        QCOMPARE(fx.scalar("select count(*) from T").toInteger(), 2);
     }
 
     void openFailuresSayWhichFileAndWhy_data()
