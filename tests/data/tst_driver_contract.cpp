@@ -445,6 +445,12 @@ private Q_SLOTS:
         QTest::newRow("query of an unknown column") << Provoke([](Connection& c) {
             c.openCursor(u"select NAO_EXISTE from ITEM"_s, lookup({}));
         }) << ErrorCategory::Other;
+        QTest::newRow("query refused while it runs") << Provoke([](Connection& c) {
+            // SQLite divides by zero into Null; it refuses an integer overflow.
+            c.openCursor(test::onPostgres() ? u"select 1 / 0 from dual"_s
+                                            : u"select abs(-9223372036854775807 - 1) from dual"_s,
+                         lookup({}));
+        }) << ErrorCategory::Other;
         QTest::newRow("block refused half-way") << Provoke([](Connection& c) {
             c.execute(u"BEGIN UPDATE ITEM SET QTD = 0 WHERE ID = 2; INSERT INTO ITEM (ID, NOME) VALUES (1, 'b'); END;"_s,
                       lookup({}));
