@@ -5,11 +5,9 @@
 // message and code. Values are always bound, never written into SQL.
 
 #include "data/Value.h"
+#include "data/sqlite/SqliteHandles.h"
 
 #include <QString>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace plantdb {
 
@@ -22,7 +20,7 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    sqlite3* get() const { return db_; }
+    sqlite3* get() const { return db_.get(); }
     // Runs one or more statements without parameters (fixed texts only).
     void exec(const char* sql);
     // The first column of the first row of a fixed statement: as a number
@@ -31,7 +29,7 @@ public:
     QString scalarText(const char* sql);
 
 private:
-    sqlite3* db_ = nullptr;
+    data::sqlite::DatabaseHandle db_;
 };
 
 class SqliteStatement {
@@ -41,8 +39,8 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    // Binds by position (1-based): Null, numbers, text (UTF-8), dates as day
-    // numbers, bytes as a blob.
+    // Binds by position (1-based), by the engine's one rule
+    // (data/sqlite/SqliteHandles.h: the empty text is NULL).
     SqliteStatement& bind(int index, const data::Value& value);
     // Steps once; true when a row is available.
     bool step();
@@ -58,7 +56,7 @@ public:
 
 private:
     sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
+    data::sqlite::StatementHandle stmt_;
 };
 
 }  // namespace plantdb

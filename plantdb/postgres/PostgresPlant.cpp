@@ -11,6 +11,7 @@
 #include "data/Errors.h"
 #include "data/postgres/OracleFunctions.h"
 #include "data/postgres/PgConnection.h"
+#include "data/sqlite/SqliteHandles.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -110,12 +111,11 @@ std::unique_ptr<PostgresConnection> openEmptyPlant(const QString& conninfo, cons
 void copyTable(sqlite3* from, PostgresConnection& to, const QString& table)
 {
     const QByteArray select = "SELECT * FROM " + QString(table).replace(u'.', u"__"_s).toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(from, select.constData(), -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
+    int prepared = SQLITE_OK;
+    const data::sqlite::StatementHandle stmt = data::sqlite::prepare(from, select.constData(), prepared);
+    if (!stmt)
         throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(from)));
-    }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    sqlite3_stmt* raw = stmt.get();
     const int count = sqlite3_column_count(raw);
     QStringList columns, placeholders;
     std::vector<bool> isDate;
@@ -157,10 +157,13 @@ void copyTable(sqlite3* from, PostgresConnection& to, const QString& table)
 
 void moveSequences(sqlite3* from, PostgresConnection& to)
 {
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(from, "SELECT NAME, LAST_VALUE FROM ORA_SEQUENCES", -1, &raw, nullptr);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
-    while (raw && sqlite3_step(raw) == SQLITE_ROW) {
+    int prepared = SQLITE_OK;
+    const data::sqlite::StatementHandle stmt =
+        data::sqlite::prepare(from, "SELECT NAME, LAST_VALUE FROM ORA_SEQUENCES", prepared);
+    if (!stmt)
+        throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(from)));
+    sqlite3_stmt* raw = stmt.get();
+    while (sqlite3_step(raw) == SQLITE_ROW) {
         const qint64 last = sqlite3_column_int64(raw, 1);
         if (last < 1)
             continue;

@@ -69,49 +69,44 @@ QString currentUser(sqlite3* db)
 
 Statement::Statement(sqlite3* db, const char* sql) : db_(db)
 {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        throw RoutineError{message};
-    }
+    int rc = SQLITE_OK;
+    stmt_ = data::sqlite::prepare(db, sql, rc);
+    if (!stmt_)
+        throw RoutineError{QString::fromUtf8(sqlite3_errmsg(db))};
 }
 
-Statement::~Statement()
+Statement::~Statement() = default;
+
+Statement& Statement::checked(int rc)
 {
-    sqlite3_finalize(stmt_);
+    if (rc != SQLITE_OK)
+        throw RoutineError{QString::fromUtf8(sqlite3_errmsg(db_))};
+    return *this;
 }
 
 Statement& Statement::bind(int index, qint64 value)
 {
-    sqlite3_bind_int64(stmt_, index, value);
-    return *this;
+    return checked(data::sqlite::bindInteger(stmt_.get(), index, value));
 }
 
 Statement& Statement::bind(int index, double value)
 {
-    sqlite3_bind_double(stmt_, index, value);
-    return *this;
+    return checked(data::sqlite::bindReal(stmt_.get(), index, value));
 }
 
 Statement& Statement::bind(int index, const QString& value)
 {
-    if (value.isNull())
-        return bindNull(index);
-    const QByteArray utf8 = value.toUtf8();
-    sqlite3_bind_text64(stmt_, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-    return *this;
+    return checked(data::sqlite::bindText(stmt_.get(), index, value));
 }
 
 Statement& Statement::bindNull(int index)
 {
-    sqlite3_bind_null(stmt_, index);
-    return *this;
+    return checked(data::sqlite::bindNull(stmt_.get(), index));
 }
 
 bool Statement::step()
 {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -121,23 +116,23 @@ bool Statement::step()
 
 bool Statement::isNull(int column) const
 {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
 }
 
 qint64 Statement::int64(int column) const
 {
-    return sqlite3_column_int64(stmt_, column);
+    return sqlite3_column_int64(stmt_.get(), column);
 }
 
 double Statement::real(int column) const
 {
-    return sqlite3_column_double(stmt_, column);
+    return sqlite3_column_double(stmt_.get(), column);
 }
 
 QString Statement::text(int column) const
 {
-    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_, column)) : QString();
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
+    return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_.get(), column)) : QString();
 }
 
 void addRoutine(sqlite3* db, const char* name, int argCount, void (*function)(sqlite3_context*, int, sqlite3_value**),

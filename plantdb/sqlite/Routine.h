@@ -10,6 +10,8 @@
 //   addRoutine(db, "ORVEK__PKG_ORVEK__GET_EMPRESA", 0, entry<getEmpresa>, state);
 
 #include "plantdb/sqlite/ExtensionApi.h"
+// After the extension's interface: its handles call through the routine table.
+#include "data/sqlite/SqliteHandles.h"
 
 #include <QString>
 #include <optional>
@@ -63,8 +65,9 @@ void resultText(sqlite3_context* ctx, const QString& text);   // '' is NULL
 QString currentUser(sqlite3* db);
 
 // A statement run from inside a routine on the calling connection.
-// Finalized by the destructor; every failure throws RoutineError with the
-// database's message.
+// Finalized by the destructor; binds by the engine's one rule
+// (data/sqlite/SqliteHandles.h: the empty text is NULL); every failure
+// throws RoutineError with the database's message.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql);
@@ -74,7 +77,7 @@ public:
 
     Statement& bind(int index, qint64 value);
     Statement& bind(int index, double value);
-    Statement& bind(int index, const QString& value);   // a null QString binds NULL
+    Statement& bind(int index, const QString& value);
     Statement& bindNull(int index);
 
     bool step();   // true while a row is available
@@ -84,8 +87,10 @@ public:
     QString text(int column) const;
 
 private:
+    Statement& checked(int rc);
+
     sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
+    data::sqlite::StatementHandle stmt_;
 };
 
 // Runs a routine body, turning its exceptions into SQL errors.

@@ -1,6 +1,7 @@
 #include "OracleFunctions.h"
 
 #include "SqliteErrors.h"
+#include "SqliteHandles.h"
 #include "data/AsciiCase.h"
 #include "data/Errors.h"
 
@@ -420,26 +421,22 @@ void oraNextval(sqlite3_context* ctx, Args args)
     const QString name = textArg(args[0]).value_or(QString()).trimmed().toUpper();
     const QString missing = u"sequence %1 does not exist"_s.arg(name);
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* stmt = nullptr;
     const char* sql = "UPDATE ORA_SEQUENCES SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 "
                       "RETURNING LAST_VALUE";
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    int rc = SQLITE_OK;
+    const StatementHandle statement = prepare(db, sql, rc);
+    if (!statement) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
         throw FunctionError{message.startsWith(u"no such") ? missing : message};
     }
-    const QByteArray key = name.toUtf8();
-    sqlite3_bind_text64(stmt, 1, key.constData(), sqlite3_uint64(key.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-    const int rc = sqlite3_step(stmt);
+    sqlite3_stmt* stmt = statement.get();
+    bindText(stmt, 1, name);
+    rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
-        const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        sqlite3_result_int64(ctx, value);
+        sqlite3_result_int64(ctx, sqlite3_column_int64(stmt, 0));
         return;
     }
-    const QString message = rc == SQLITE_DONE ? missing : QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
-    throw FunctionError{message};
+    throw FunctionError{rc == SQLITE_DONE ? missing : QString::fromUtf8(sqlite3_errmsg(db))};
 }
 
 // ---- registration --------------------------------------------------------------

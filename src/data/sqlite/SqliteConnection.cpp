@@ -62,60 +62,55 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) : userName_(para
     const QByteArray path = params.target.toUtf8();
     // A connection is used by one thread at a time (the one that runs the
     // screens), so SQLite's own lock around every call buys nothing.
-    const int rc = sqlite3_open_v2(path.constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = SQLITE_OK;
+    DatabaseHandle opened =
+        openDatabase(path.constData(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, rc);
     if (rc != SQLITE_OK) {
-        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
-        const QString text = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        sqlite3_close(db_);
-        db_ = nullptr;
+        sqlite3* failed = opened.get();
+        const int code = failed ? sqlite3_extended_errcode(failed) : rc;
+        const QString text = QString::fromUtf8(failed ? sqlite3_errmsg(failed) : sqlite3_errstr(rc));
         throw openError(code, text, params.target);
     }
+    // Owned from here on: a failure below closes it on the way out.
+    handle_ = std::move(opened);
+    sqlite3_extended_result_codes(db(), 1);
+    // A misspelled "Name" must be an error, never silently a text literal.
+    sqlite3_db_config(db(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db(), settings.busyTimeoutMs);
+    // The first statements are the first to read and write the file:
+    // their failures are the file's (read-only, not a database, locked...).
     try {
-        sqlite3_extended_result_codes(db_, 1);
-        // A misspelled "Name" must be an error, never silently a text literal.
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(db_, settings.busyTimeoutMs);
-        // The first statements are the first to read and write the file:
-        // their failures are the file's (read-only, not a database, locked...).
-        try {
-            run(QStringLiteral("PRAGMA journal_mode=WAL"), QString());
-            run(QStringLiteral("PRAGMA foreign_keys=ON"), QString());
-            run(QStringLiteral("PRAGMA case_sensitive_like=ON"), QString());
-        } catch (const DatabaseError& e) {
-            throw openError(e.nativeCode().toInt(), e.message(), params.target);
-        }
-        registerOracleFunctions(db_, params.userName);
-        for (const QString& extension : settings.extensions)
-            loadExtension(extension);
-        for (const ConnectionInitializer& init : settings.initializers)
-            init(db_, params);
-        if (!translator_) {
-            oracle_ = std::make_shared<oracle::Translator>(dialectFromDictionary());
-            translator_ = [t = oracle_](const QString& sql) { return t->translate(sql); };
-        }
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+        run(QStringLiteral("PRAGMA journal_mode=WAL"), QString());
+        run(QStringLiteral("PRAGMA foreign_keys=ON"), QString());
+        run(QStringLiteral("PRAGMA case_sensitive_like=ON"), QString());
+    } catch (const DatabaseError& e) {
+        throw openError(e.nativeCode().toInt(), e.message(), params.target);
+    }
+    registerOracleFunctions(db(), params.userName);
+    for (const QString& extension : settings.extensions)
+        loadExtension(extension);
+    for (const ConnectionInitializer& init : settings.initializers)
+        init(db(), params);
+    if (!translator_) {
+        oracle_ = std::make_shared<oracle::Translator>(dialectFromDictionary(db()));
+        translator_ = [t = oracle_](const QString& sql) { return t->translate(sql); };
     }
 }
 
 SqliteConnection::~SqliteConnection()
 {
-    if (db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
+    if (handle_ && !sqlite3_get_autocommit(handle_.get()))
+        sqlite3_exec(handle_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteConnection::loadExtension(const QString& path)
 {
     // Extensions load through the C interface only; SQL can never load one.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    sqlite3_db_config(db(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
     char* message = nullptr;
-    const int rc = sqlite3_load_extension(db_, QFile::encodeName(path).constData(), nullptr, &message);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    const int rc = sqlite3_load_extension(db(), QFile::encodeName(path).constData(), nullptr, &message);
+    sqlite3_db_config(db(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : QStringLiteral("unknown error");
         sqlite3_free(message);
@@ -125,15 +120,15 @@ void SqliteConnection::loadExtension(const QString& path)
     }
 }
 
-oracle::Dialect SqliteConnection::dialectFromDictionary()
+oracle::Dialect SqliteConnection::dialectFromDictionary(sqlite3* db)
 {
     oracle::Dialect d;
     d.target = oracle::Dialect::Target::SQLite;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, "select NAME, KIND from ORA_DICTIONARY", -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
+    int rc = SQLITE_OK;
+    const StatementHandle statement = prepare(db, "select NAME, KIND from ORA_DICTIONARY", rc);
+    if (!statement)
         return d;   // not a plant database: no schemas to map
-    }
+    sqlite3_stmt* raw = statement.get();
     while (sqlite3_step(raw) == SQLITE_ROW) {
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
         const QString kind = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)));
@@ -142,7 +137,6 @@ oracle::Dialect SqliteConnection::dialectFromDictionary()
         else if (kind.compare(QLatin1String("PACKAGE"), Qt::CaseInsensitive) == 0)
             d.packages << name;
     }
-    sqlite3_finalize(raw);
     return d;
 }
 
@@ -165,10 +159,10 @@ std::shared_ptr<const oracle::Translation> SqliteConnection::translate(const QSt
 
 void SqliteConnection::run(const QString& statement, const QString& errorSql)
 {
-    SqliteStatement s(db_, statement);
+    SqliteStatement s(db(), statement);
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw errorFrom(db_, errorSql.isEmpty() ? statement : errorSql);
+        throw errorFrom(db(), errorSql.isEmpty() ? statement : errorSql);
 }
 
 std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const ParamLookup& params)
@@ -179,7 +173,7 @@ std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const P
                             QStringLiteral("Um bloco PL/SQL não retorna registros; use a execução da instrução."),
                             QString(), sql);
     const oracle::TranslatedStatement& ts = t->statements.front();
-    auto statement = std::make_unique<SqliteStatement>(db_, ts.sql);
+    auto statement = std::make_unique<SqliteStatement>(db(), ts.sql);
     statement->bind(ts.parameterNames, withSuppliedTexts(ts, params));
     return std::make_unique<SqliteCursor>(std::move(statement), t->keepCaseNames, sql);
 }
@@ -194,20 +188,20 @@ qint64 SqliteConnection::execute(const QString& sql, const ParamLookup& params)
     qint64 changed = 0;
     try {
         for (const oracle::TranslatedStatement& ts : t->statements) {
-            SqliteStatement s(db_, ts.sql);
+            SqliteStatement s(db(), ts.sql);
             s.bind(ts.parameterNames, withSuppliedTexts(ts, params));
             int rc;
             while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE)
-                throw errorFrom(db_, sql);
+                throw errorFrom(db(), sql);
             if (s.get() && !sqlite3_stmt_readonly(s.get()))
-                changed += sqlite3_changes64(db_);
+                changed += sqlite3_changes64(db());
         }
     } catch (...) {
         if (savepoint) {
-            sqlite3_exec(db_, "ROLLBACK TO oracle_block", nullptr, nullptr, nullptr);
-            sqlite3_exec(db_, "RELEASE oracle_block", nullptr, nullptr, nullptr);
+            sqlite3_exec(db(), "ROLLBACK TO oracle_block", nullptr, nullptr, nullptr);
+            sqlite3_exec(db(), "RELEASE oracle_block", nullptr, nullptr, nullptr);
         }
         throw;
     }
@@ -230,13 +224,13 @@ void SqliteConnection::commit()
 
 void SqliteConnection::rollback()
 {
-    if (db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db() && !sqlite3_get_autocommit(db()))
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool SqliteConnection::inTransaction() const
 {
-    return db_ && !sqlite3_get_autocommit(db_);
+    return db() && !sqlite3_get_autocommit(db());
 }
 
 void SqliteConnection::setSavepoint(const char* name)
@@ -256,7 +250,7 @@ void SqliteConnection::undoToSavepoint(const char* name) noexcept
     if (!inTransaction())
         return;
     const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
-    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db(), sql.constData(), nullptr, nullptr, nullptr);
 }
 
 namespace {

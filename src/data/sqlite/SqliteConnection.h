@@ -12,12 +12,12 @@
 #include "../Driver.h"
 #include "../oracle/Translation.h"
 #include "../oracle/Translator.h"
+#include "SqliteHandles.h"
 
 #include <QHash>
 #include <functional>
 #include <memory>
 
-struct sqlite3;
 
 namespace data::sqlite {
 
@@ -64,16 +64,18 @@ public:
     void releaseSavepoint(const char* name) override;
     void undoToSavepoint(const char* name) noexcept override;
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return handle_.get(); }
     void setTranslator(Translator translator);
 
 private:
     std::shared_ptr<const oracle::Translation> translate(const QString& sql);
     void run(const QString& statement, const QString& errorSql);
     void loadExtension(const QString& path);
-    oracle::Dialect dialectFromDictionary();
+    static oracle::Dialect dialectFromDictionary(sqlite3* db);
 
-    sqlite3* db_ = nullptr;
+    sqlite3* db() const { return handle_.get(); }
+
+    DatabaseHandle handle_;
     QString userName_;
     Translator translator_;
     std::shared_ptr<oracle::Translator> oracle_;

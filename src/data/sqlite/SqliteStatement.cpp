@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "../Errors.h"
+#include "SqliteBind.h"
 #include "SqliteErrors.h"
 
 #include <QRegularExpression>
@@ -11,25 +12,22 @@ namespace data::sqlite {
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : sql_(sql)
 {
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+    int rc = SQLITE_OK;
+    stmt_ = prepare(db, utf8.constData(), int(utf8.size()), rc);
+    if (rc != SQLITE_OK)
         throw errorFrom(db, sql);
-    }
 }
 
-SqliteStatement::~SqliteStatement()
-{
-    sqlite3_finalize(stmt_);
-}
+SqliteStatement::~SqliteStatement() = default;
 
 void SqliteStatement::bind(const QStringList& positionalNames, const ParamLookup& params)
 {
-    if (!stmt_)
+    sqlite3_stmt* stmt = stmt_.get();
+    if (!stmt)
         return;
-    const int count = sqlite3_bind_parameter_count(stmt_);
+    const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
-        const char* raw = sqlite3_bind_parameter_name(stmt_, i);
+        const char* raw = sqlite3_bind_parameter_name(stmt, i);
         QString name;
         if (!raw) {
             name = i <= positionalNames.size() ? positionalNames[i - 1] : QString::number(i);
@@ -40,35 +38,18 @@ void SqliteStatement::bind(const QStringList& positionalNames, const ParamLookup
             name = QString::fromUtf8(raw + 1).toUpper();
         }
         const Value v = params(name);
-        int rc = SQLITE_OK;
-        switch (v.type()) {
-        case Value::Type::Null: rc = sqlite3_bind_null(stmt_, i); break;
-        case Value::Type::Integer: rc = sqlite3_bind_int64(stmt_, i, v.integer()); break;
-        case Value::Type::Float: rc = sqlite3_bind_double(stmt_, i, v.floating()); break;
-        case Value::Type::DateTime: rc = sqlite3_bind_double(stmt_, i, v.dateTime().days()); break;
-        case Value::Type::Boolean: rc = sqlite3_bind_int(stmt_, i, v.boolean() ? 1 : 0); break;
-        case Value::Type::Text:
-            // Oracle reads an empty text as Null.
-            if (v.text().isEmpty()) {
-                rc = sqlite3_bind_null(stmt_, i);
-                break;
-            }
+        // A NUL would be kept here but cut or refused by other engines.
+        if (v.type() == Value::Type::Text)
             requireBindableText(v.text());
-            rc = sqlite3_bind_text16(stmt_, i, v.text().utf16(), int(v.text().size() * 2), SQLITE_TRANSIENT);
-            break;
-        case Value::Type::Bytes:
-            rc = sqlite3_bind_blob64(stmt_, i, v.bytes().constData(), sqlite3_uint64(v.bytes().size()), SQLITE_TRANSIENT);
-            break;
-        }
-        if (rc != SQLITE_OK)
-            throw errorFrom(sqlite3_db_handle(stmt_), sql_);
+        if (bindValue(stmt, i, v) != SQLITE_OK)
+            throw errorFrom(sqlite3_db_handle(stmt), sql_);
     }
 }
 
 void SqliteStatement::reset()
 {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
 }
 
 FieldType fieldTypeFromDeclaration(const QString& declared, int& size)

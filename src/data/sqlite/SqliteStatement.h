@@ -3,12 +3,10 @@
 // cursor that reads its rows.
 
 #include "../Driver.h"
+#include "SqliteHandles.h"
 
 #include <QSet>
 #include <QStringList>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace data::sqlite {
 
@@ -19,16 +17,17 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    sqlite3_stmt* get() const { return stmt_; }
+    sqlite3_stmt* get() const { return stmt_.get(); }
     const QString& sql() const { return sql_; }
 
     // Binds every placeholder: "?N" takes positionalNames[N - 1], ":NAME" its
-    // own name; values come from the lookup.
+    // own name; values come from the lookup, bound by the rule of
+    // SqliteHandles.h; a text holding NUL is refused (requireBindableText).
     void bind(const QStringList& positionalNames, const ParamLookup& params);
     void reset();
 
 private:
-    sqlite3_stmt* stmt_ = nullptr;
+    StatementHandle stmt_;
     QString sql_;
 };
 
