@@ -4,7 +4,9 @@
 // everything the user waits for: the display formats, the grid taking the
 // rows, the delete command's row rule and the balance. Prints both times
 // (median of 5), their ratio and the heap the screen holds once the list is
-// in memory.
+// in memory. Then "&Localiza" pressed again over the listed month (the list
+// closed and freed inside the press), against a press on a closed list, in
+// turn: the median of the pairs' ratios with their minimum and maximum.
 //
 //   bench_stock_list [ledger rows]      (default 730000: two years of a busy plant)
 
@@ -100,11 +102,28 @@ int main(int argc, char** argv)
             heap = heapInUse() - before;
         }
         listed = screen->MainTable.recordCount();
+        std::vector<double> again;
+        for (int i = 0; i < 7; ++i) {
+            screen->MainTable.close();
+            const double first = timed([&] {
+                screen->B_Localiza->click();
+                app.processEvents();
+            });
+            const double second = timed([&] {
+                screen->B_Localiza->click();
+                app.processEvents();
+            });
+            again.push_back(second / first);
+        }
         const double base = median(baseline);
         const double withScreen = median(screenTimes);
         std::printf("list of the last month: %d rows\n", listed);
         std::printf("plain query %.3f s, screen %.3f s -> time ratio %.2f\n", base, withScreen, withScreen / base);
         std::printf("heap held by the listed rows: %.1f MiB\n", double(heap) / (1024.0 * 1024.0));
+        std::printf("\"&Localiza\" again over the list / on a closed list: ratio median %.2f, min %.2f, max %.2f "
+                    "(goal <= 1.1)\n",
+                    median(again), *std::min_element(again.begin(), again.end()),
+                    *std::max_element(again.begin(), again.end()));
         delete screen;
     }
     LibExit();
