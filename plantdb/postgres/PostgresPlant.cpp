@@ -61,6 +61,7 @@ GRANT USAGE ON SCHEMA orvek, orvek_mat, orvek_ven, orvek_fis, orvek_ger, orvek_r
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA orvek, orvek_mat, orvek_ven, orvek_fis, orvek_ger, orvek_rh TO orvek_user;
 GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA orvek_mat TO orvek_user;
 REVOKE ALL ON orvek_fis.inconsistencia_pendente FROM orvek_user;
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON orvek_mat.saldo_estoque FROM orvek_user;
 )sql";
 
 constexpr char kLoginRoles[] = R"sql(

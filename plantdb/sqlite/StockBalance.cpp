@@ -4,18 +4,32 @@ namespace plantdb::sqlite {
 
 namespace {
 
+// An entry's share of the balance in hundred-thousandths, as the ledger's
+// triggers count it.
+#define PLANTDB_SHARE(column)                                                                              \
+    "(CASE C.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)"                                        \
+    " * CAST(ROUND(IFNULL(C." column ", 0) * 100000) AS INTEGER)"
+
 // One statement per quantity column and warehouse scope; ?1 material,
-// ?2 warehouse or company, ?3 moment.
+// ?2 warehouse or company, ?3 moment. The result is in hundred-thousandths.
 #define PLANTDB_BALANCE(column, scope)                                                                     \
-    "SELECT TOTAL(CASE C.OPERACAO WHEN 'E' THEN C." column " WHEN 'S' THEN -C." column " ELSE 0 END)"      \
+    "SELECT SUM(S." column " - IFNULL((SELECT SUM(" PLANTDB_SHARE(column) ")"                            \
     " FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE C"                                                            \
+    " WHERE C.CODIGO_MATERIAL = S.CODIGO_MATERIAL AND C.CODIGO_ALMOXARIFADO = S.CODIGO_ALMOXARIFADO"       \
+    " AND C.DATA_SALDO > ?3 AND C.SEQUENCIAL_ANULAMENTO IS NULL), 0))"                                     \
+    " FROM ORVEK_MAT__SALDO_ESTOQUE S WHERE S.CODIGO_MATERIAL = ?1" scope
+
+// The whole history, for plant files without the running balance.
+#define PLANTDB_HISTORY(column, scope)                                                                     \
+    "SELECT SUM(" PLANTDB_SHARE(column) ") FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE C"                        \
     " WHERE C.CODIGO_MATERIAL = ?1 AND C.DATA_SALDO <= ?3 AND C.SEQUENCIAL_ANULAMENTO IS NULL" scope
 
-#define PLANTDB_ONE_WAREHOUSE " AND C.CODIGO_ALMOXARIFADO = ?2"
-#define PLANTDB_COMPANY                                                                                    \
-    " AND C.CODIGO_ALMOXARIFADO IN (SELECT A.CODIGO_ALMOXARIFADO FROM ORVEK_MAT__ALMOXARIFADO A"           \
+// The warehouses of the scope, on the table named t.
+#define PLANTDB_ONE_WAREHOUSE(t) " AND " t ".CODIGO_ALMOXARIFADO = ?2"
+#define PLANTDB_COMPANY(t)                                                                                 \
+    " AND " t ".CODIGO_ALMOXARIFADO IN (SELECT A.CODIGO_ALMOXARIFADO FROM ORVEK_MAT__ALMOXARIFADO A"       \
     " WHERE A.CODIGO_EMPRESA = ?2)"
-#define PLANTDB_EVERYWHERE " AND ?2 IS NOT NULL"
+#define PLANTDB_EVERYWHERE(t) " AND ?2 IS NOT NULL"
 
 struct BalanceStatements {
     const char* oneWarehouse;
@@ -23,24 +37,34 @@ struct BalanceStatements {
     const char* everywhere;
 };
 
-constexpr BalanceStatements kKilograms = {
-    PLANTDB_BALANCE("QUANTIDADE", PLANTDB_ONE_WAREHOUSE),
-    PLANTDB_BALANCE("QUANTIDADE", PLANTDB_COMPANY),
-    PLANTDB_BALANCE("QUANTIDADE", PLANTDB_EVERYWHERE),
+struct Balance {
+    BalanceStatements running;
+    BalanceStatements history;
 };
 
-constexpr BalanceStatements kUnits = {
-    PLANTDB_BALANCE("QUANTIDADE2", PLANTDB_ONE_WAREHOUSE),
-    PLANTDB_BALANCE("QUANTIDADE2", PLANTDB_COMPANY),
-    PLANTDB_BALANCE("QUANTIDADE2", PLANTDB_EVERYWHERE),
-};
+#define PLANTDB_SCOPES(make, column, t)                                                                    \
+    {make(column, PLANTDB_ONE_WAREHOUSE(t)), make(column, PLANTDB_COMPANY(t)), make(column, PLANTDB_EVERYWHERE(t))}
 
+constexpr Balance kKilograms = {PLANTDB_SCOPES(PLANTDB_BALANCE, "QUANTIDADE", "S"),
+                                PLANTDB_SCOPES(PLANTDB_HISTORY, "QUANTIDADE", "C")};
+constexpr Balance kUnits = {PLANTDB_SCOPES(PLANTDB_BALANCE, "QUANTIDADE2", "S"),
+                            PLANTDB_SCOPES(PLANTDB_HISTORY, "QUANTIDADE2", "C")};
+
+#undef PLANTDB_SHARE
 #undef PLANTDB_BALANCE
+#undef PLANTDB_HISTORY
 #undef PLANTDB_ONE_WAREHOUSE
 #undef PLANTDB_COMPANY
 #undef PLANTDB_EVERYWHERE
+#undef PLANTDB_SCOPES
 
-template <const BalanceStatements& Statements>
+bool hasRunningBalance(sqlite3* db)
+{
+    Statement s(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'ORVEK_MAT__SALDO_ESTOQUE'");
+    return s.step();
+}
+
+template <const Balance& Statements>
 void balance(sqlite3_context* ctx, Args args)
 {
     const std::optional<double> material = numberArg(args[0], "ESTOQUE_ATUAL_ALMOXARIFADO");
@@ -50,16 +74,19 @@ void balance(sqlite3_context* ctx, Args args)
         sqlite3_result_null(ctx);
         return;
     }
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    const BalanceStatements& scopes = hasRunningBalance(db) ? Statements.running : Statements.history;
     const qint64 company = stateOf(ctx).company;
-    const char* sql = Statements.oneWarehouse;
+    const char* sql = scopes.oneWarehouse;
     double scope = warehouse.value_or(0.0);
     if (scope == 0.0) {
-        sql = company == 0 ? Statements.everywhere : Statements.company;
+        sql = company == 0 ? scopes.everywhere : scopes.company;
         scope = double(company);
     }
-    Statement s(sqlite3_context_db_handle(ctx), sql);
+    Statement s(db, sql);
     s.bind(1, *material).bind(2, scope).bind(3, *moment);
-    sqlite3_result_double(ctx, s.step() ? s.real(0) : 0.0);
+    const qint64 hundredThousandths = s.step() && !s.isNull(0) ? s.int64(0) : 0;
+    sqlite3_result_double(ctx, double(hundredThousandths) / 100000.0);
 }
 
 }  // namespace

@@ -14,6 +14,18 @@
 // (ORVEK.PKG_ORVEK.Get_Empresa); with the session's company 0, every
 // warehouse of every company. A material or moment that is empty gives an
 // empty result; a material without entries gives 0.
+//
+// How: the running balance of each material and warehouse
+// (ORVEK_MAT__SALDO_ESTOQUE, kept by the ledger's triggers, see
+// sql/schema_estoque.sql) minus the entries dated after the moment, read
+// through the ledger's index on material, warehouse and date. A call costs a
+// few index seeks per warehouse plus the entries after the moment: the same
+// for a ledger of a thousand entries or of ten million when the moment is
+// now. Sums are taken in whole hundred-thousandths, so the result is the
+// exact decimal balance of the entries' quantities at five decimals.
+//
+// A plant file made before the running balance existed has no such table:
+// there the routines sum the material's whole history, as they used to.
 
 #include "Routine.h"
 

@@ -193,25 +193,90 @@ END $$;
 
 -- Warehouse 0 (or none): every warehouse of the session's company, of every
 -- company when the session's company is 0. Voided entries do not count.
+-- The running balance of each warehouse of the scope (orvek_mat.saldo_estoque)
+-- minus its entries dated after the moment, read through the ledger's index
+-- on material, warehouse and date: for the current moment a few index seeks,
+-- whatever the size of the ledger.
 CREATE FUNCTION orvek_mat.saldo(material NUMERIC, almoxarifado NUMERIC, momento TIMESTAMP, unidades BOOLEAN)
 RETURNS NUMERIC LANGUAGE plpgsql STABLE AS $$
 DECLARE
-    empresa NUMERIC := orvek.pkg_orvek__get_empresa();
+    empresa NUMERIC := 0;
     total NUMERIC;
 BEGIN
     IF material IS NULL OR momento IS NULL THEN
         RETURN NULL;
     END IF;
-    SELECT coalesce(sum(CASE c.operacao WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END
-                        * CASE WHEN unidades THEN c.quantidade2 ELSE c.quantidade END), 0)
+    IF coalesce(almoxarifado, 0) = 0 THEN
+        empresa := orvek.pkg_orvek__get_empresa();
+    END IF;
+    SELECT coalesce(sum(CASE WHEN unidades THEN s.quantidade2 ELSE s.quantidade END
+                        - (SELECT coalesce(sum(CASE c.operacao WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END
+                                               * coalesce(CASE WHEN unidades THEN c.quantidade2 ELSE c.quantidade END, 0)), 0)
+                             FROM orvek_mat.conta_corrente_estoque c
+                            WHERE c.codigo_material = s.codigo_material AND c.codigo_almoxarifado = s.codigo_almoxarifado
+                              AND c.data_saldo > momento AND c.sequencial_anulamento IS NULL)), 0)
       INTO total
-      FROM orvek_mat.conta_corrente_estoque c
-     WHERE c.codigo_material = material AND c.data_saldo <= momento AND c.sequencial_anulamento IS NULL
-       AND (CASE WHEN coalesce(almoxarifado, 0) <> 0 THEN c.codigo_almoxarifado = almoxarifado
+      FROM orvek_mat.saldo_estoque s
+     WHERE s.codigo_material = material
+       AND (CASE WHEN coalesce(almoxarifado, 0) <> 0 THEN s.codigo_almoxarifado = almoxarifado
                  WHEN empresa = 0 THEN true
-                 ELSE c.codigo_almoxarifado IN (SELECT a.codigo_almoxarifado FROM orvek_mat.almoxarifado a
+                 ELSE s.codigo_almoxarifado IN (SELECT a.codigo_almoxarifado FROM orvek_mat.almoxarifado a
                                                  WHERE a.codigo_empresa = empresa) END);
     RETURN total;
+END $$;
+
+-- Keeps orvek_mat.saldo_estoque after each statement on the ledger: the
+-- shares of the rows it wrote (novas) minus those of the rows it replaced or
+-- removed (antigas), per material and warehouse, applied in key order (two
+-- statements never wait for each other's rows the other way round). Rows
+-- whose shares did not change (a change of history text or date) are not
+-- touched. Runs as the plant's owner: users read the table, never write it.
+-- A statement names only the transition tables its trigger has, so the
+-- rows are chosen from fixed texts by the event.
+CREATE FUNCTION orvek_mat.cce_saldo() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+    escritas CONSTANT TEXT := 'SELECT n.codigo_material, n.codigo_almoxarifado, n.operacao, n.quantidade, n.quantidade2, 1 AS lado'
+                              ' FROM novas n WHERE n.sequencial_anulamento IS NULL';
+    substituidas CONSTANT TEXT := 'SELECT o.codigo_material, o.codigo_almoxarifado, o.operacao, o.quantidade, o.quantidade2, -1 AS lado'
+                                  ' FROM antigas o WHERE o.sequencial_anulamento IS NULL';
+BEGIN
+    IF TG_OP = 'TRUNCATE' THEN
+        DELETE FROM orvek_mat.saldo_estoque;
+        RETURN NULL;
+    END IF;
+    EXECUTE 'WITH linhas AS (' || CASE TG_OP WHEN 'INSERT' THEN escritas WHEN 'DELETE' THEN substituidas
+                                              ELSE escritas || ' UNION ALL ' || substituidas END || $q$
+        ), variacao AS (
+            SELECT l.codigo_material, l.codigo_almoxarifado,
+                   sum(l.lado * CASE l.operacao WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END * coalesce(l.quantidade, 0)) AS kg,
+                   sum(l.lado * CASE l.operacao WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END * coalesce(l.quantidade2, 0)) AS un
+              FROM linhas l
+             GROUP BY l.codigo_material, l.codigo_almoxarifado
+        )
+        INSERT INTO orvek_mat.saldo_estoque AS s (codigo_material, codigo_almoxarifado, quantidade, quantidade2)
+        SELECT v.codigo_material, v.codigo_almoxarifado, v.kg, v.un
+          FROM variacao v
+         WHERE v.kg <> 0 OR v.un <> 0
+         ORDER BY v.codigo_material, v.codigo_almoxarifado
+        ON CONFLICT (codigo_material, codigo_almoxarifado)
+        DO UPDATE SET quantidade = s.quantidade + excluded.quantidade, quantidade2 = s.quantidade2 + excluded.quantidade2 $q$;
+    RETURN NULL;
+END $$;
+
+-- Rebuilds the running balance from the ledger, for a load that ran with the
+-- ledger's triggers off (session_replication_role = replica).
+CREATE FUNCTION orvek_mat.saldo_estoque_refaz() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+    DELETE FROM orvek_mat.saldo_estoque;
+    INSERT INTO orvek_mat.saldo_estoque (codigo_material, codigo_almoxarifado, quantidade, quantidade2)
+    SELECT c.codigo_material, c.codigo_almoxarifado,
+           sum(CASE c.operacao WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END * coalesce(c.quantidade, 0)),
+           sum(CASE c.operacao WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END * coalesce(c.quantidade2, 0))
+      FROM orvek_mat.conta_corrente_estoque c
+     WHERE c.sequencial_anulamento IS NULL
+     GROUP BY c.codigo_material, c.codigo_almoxarifado;
 END $$;
 
 CREATE FUNCTION orvek_mat.estoque_atual_almoxarifado(material NUMERIC, almoxarifado NUMERIC, momento TIMESTAMP)

@@ -331,6 +331,35 @@ CREATE TRIGGER trg_cce_contabil
 AFTER INSERT OR UPDATE OR DELETE ON ORVEK_MAT.CONTA_CORRENTE_ESTOQUE
 FOR EACH ROW EXECUTE FUNCTION orvek_fis.ctb_online_estoque();
 
+-- The running balance of each material in each warehouse: the sum of every
+-- entry not voided, whatever its date, incoming ('E') minus outgoing ('S'),
+-- exact in NUMERIC. The ledger's statement triggers keep it once per
+-- statement (orvek_mat.cce_saldo), in the caller's transaction; the balance
+-- functions subtract from it the entries dated after the moment asked. Only
+-- those triggers write it (orvek_mat.saldo_estoque_refaz rebuilds it after a
+-- load that ran without them). A row stays when its totals come back to zero.
+CREATE TABLE ORVEK_MAT.SALDO_ESTOQUE (
+    CODIGO_MATERIAL NUMERIC(8) NOT NULL,
+    CODIGO_ALMOXARIFADO NUMERIC(6) NOT NULL,
+    QUANTIDADE NUMERIC NOT NULL,
+    QUANTIDADE2 NUMERIC NOT NULL,
+    PRIMARY KEY (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO)
+);
+
+-- A trigger with transition tables takes one event only.
+CREATE TRIGGER trg_cce_saldo_ins
+AFTER INSERT ON ORVEK_MAT.CONTA_CORRENTE_ESTOQUE REFERENCING NEW TABLE AS novas
+FOR EACH STATEMENT EXECUTE FUNCTION orvek_mat.cce_saldo();
+CREATE TRIGGER trg_cce_saldo_upd
+AFTER UPDATE ON ORVEK_MAT.CONTA_CORRENTE_ESTOQUE REFERENCING OLD TABLE AS antigas NEW TABLE AS novas
+FOR EACH STATEMENT EXECUTE FUNCTION orvek_mat.cce_saldo();
+CREATE TRIGGER trg_cce_saldo_del
+AFTER DELETE ON ORVEK_MAT.CONTA_CORRENTE_ESTOQUE REFERENCING OLD TABLE AS antigas
+FOR EACH STATEMENT EXECUTE FUNCTION orvek_mat.cce_saldo();
+CREATE TRIGGER trg_cce_saldo_trunc
+AFTER TRUNCATE ON ORVEK_MAT.CONTA_CORRENTE_ESTOQUE
+FOR EACH STATEMENT EXECUTE FUNCTION orvek_mat.cce_saldo();
+
 -- Tables private to one connection (global temporary tables in the plant's
 -- Oracle). Each connection keeps its rows in TEMP tables of its own; these
 -- views show and change that connection's rows only.

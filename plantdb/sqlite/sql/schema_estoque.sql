@@ -10,7 +10,9 @@
 --
 -- The database refuses what a plant refuses: an entry without movement date,
 -- warehouse, material, movement type, operation or kind; unknown codes; a
--- negative weight, quantity or value; deleting a voided entry. Its messages
+-- negative weight, quantity or value, or a weight or quantity beyond the
+-- column's ten whole digits (as a server refuses a NUMBER(15,5) that does not
+-- fit); deleting a voided entry. Its messages
 -- name the constraint, and orvek.pkg_erro.mensagem_erro turns them into the
 -- user texts of ORVEK__MENSAGEM_ERRO. Every insert, change and delete passes the online
 -- accounting (ORVEK_FIS__CTB_ONLINE_ESTOQUE, a routine of the extension).
@@ -37,8 +39,10 @@ CREATE TABLE ORVEK_MAT__CONTA_CORRENTE_ESTOQUE (
     CODIGO_TIPO_MOVIMENTACAO NUMBER(4) NOT NULL REFERENCES ORVEK_MAT__TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO),
     QUANTIDADE_DIGITADA NUMBER(15,5),
     CODIGO_UNIDADE_DIGITADA VARCHAR2(6) REFERENCES ORVEK_MAT__UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA),
-    QUANTIDADE NUMBER(15,5) CONSTRAINT CK_CCE_QUANTIDADE CHECK (QUANTIDADE >= 0),
-    QUANTIDADE2 NUMBER(15,5) CONSTRAINT CK_CCE_QUANTIDADE2 CHECK (QUANTIDADE2 >= 0),
+    QUANTIDADE NUMBER(15,5) CONSTRAINT CK_CCE_QUANTIDADE CHECK (QUANTIDADE >= 0)
+                            CONSTRAINT CK_CCE_QUANTIDADE_LIMITE CHECK (QUANTIDADE < 10000000000),
+    QUANTIDADE2 NUMBER(15,5) CONSTRAINT CK_CCE_QUANTIDADE2 CHECK (QUANTIDADE2 >= 0)
+                             CONSTRAINT CK_CCE_QUANTIDADE2_LIMITE CHECK (QUANTIDADE2 < 10000000000),
     HISTORICO VARCHAR2(500),
     USUARIO VARCHAR2(30) NOT NULL,
     DATA_DIGITACAO DATE NOT NULL
@@ -184,4 +188,79 @@ AFTER DELETE ON ORVEK_MAT__CONTA_CORRENTE_ESTOQUE
 BEGIN
     SELECT ORVEK_FIS__CTB_ONLINE_ESTOQUE('E', OLD.SEQUENCIAL_MATERIAL, OLD.CODIGO_ALMOXARIFADO, OLD.DATA_SALDO,
                                          OLD.CODIGO_TIPO_MOVIMENTACAO, OLD.ESPECIE, OLD.DOCUMENTO, NULL);
+END;
+
+-- The running balance of each material in each warehouse: the sum of every
+-- entry not voided, whatever its date, incoming ('E') minus outgoing ('S').
+-- The ledger's triggers below keep it in the same statement as the entry, so
+-- it follows the caller's transaction, its rollbacks and refused statements.
+-- The balance routines subtract from it the entries dated after the moment
+-- asked (see the extension's StockBalance.h), which for the current moment
+-- are none or a few.
+--
+-- Quantities are whole hundred-thousandths (the ledger's five decimals), so
+-- that taking back what was added leaves exactly what was there; an entry
+-- counts its weight and quantity rounded to five decimals. A row stays when
+-- its totals come back to zero.
+CREATE TABLE ORVEK_MAT__SALDO_ESTOQUE (
+    CODIGO_MATERIAL NUMBER(8) NOT NULL,
+    CODIGO_ALMOXARIFADO NUMBER(6) NOT NULL,
+    QUANTIDADE INTEGER NOT NULL,     -- kilograms x 100000
+    QUANTIDADE2 INTEGER NOT NULL,    -- units x 100000
+    PRIMARY KEY (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO)
+) WITHOUT ROWID;
+
+-- An entry's share of the running balance, in the table's units:
+--   (CASE x.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+--     * CAST(ROUND(IFNULL(x.QUANTIDADE, 0) * 100000) AS INTEGER)
+-- The same expression is in the balance routines; change them together.
+CREATE TRIGGER ORVEK_MAT__TRG_CCE_SALDO_INS
+AFTER INSERT ON ORVEK_MAT__CONTA_CORRENTE_ESTOQUE
+WHEN NEW.SEQUENCIAL_ANULAMENTO IS NULL
+BEGIN
+    INSERT INTO ORVEK_MAT__SALDO_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE, QUANTIDADE2)
+    VALUES (NEW.CODIGO_MATERIAL, NEW.CODIGO_ALMOXARIFADO,
+            (CASE NEW.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+              * CAST(ROUND(IFNULL(NEW.QUANTIDADE, 0) * 100000) AS INTEGER),
+            (CASE NEW.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+              * CAST(ROUND(IFNULL(NEW.QUANTIDADE2, 0) * 100000) AS INTEGER))
+    ON CONFLICT (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO) DO UPDATE
+       SET QUANTIDADE = QUANTIDADE + excluded.QUANTIDADE, QUANTIDADE2 = QUANTIDADE2 + excluded.QUANTIDADE2;
+END;
+
+-- A change of anything the balance reads (material, warehouse, operation,
+-- quantities, voiding) takes the entry's old share out and puts its new one
+-- in; the movement date is not kept here, so changing it needs nothing.
+CREATE TRIGGER ORVEK_MAT__TRG_CCE_SALDO_UPD
+AFTER UPDATE OF CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, OPERACAO, SEQUENCIAL_ANULAMENTO, QUANTIDADE, QUANTIDADE2
+ON ORVEK_MAT__CONTA_CORRENTE_ESTOQUE
+BEGIN
+    UPDATE ORVEK_MAT__SALDO_ESTOQUE
+       SET QUANTIDADE = QUANTIDADE - (CASE OLD.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+                                     * CAST(ROUND(IFNULL(OLD.QUANTIDADE, 0) * 100000) AS INTEGER),
+           QUANTIDADE2 = QUANTIDADE2 - (CASE OLD.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+                                       * CAST(ROUND(IFNULL(OLD.QUANTIDADE2, 0) * 100000) AS INTEGER)
+     WHERE OLD.SEQUENCIAL_ANULAMENTO IS NULL
+       AND CODIGO_MATERIAL = OLD.CODIGO_MATERIAL AND CODIGO_ALMOXARIFADO = OLD.CODIGO_ALMOXARIFADO;
+    INSERT INTO ORVEK_MAT__SALDO_ESTOQUE (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE, QUANTIDADE2)
+    SELECT NEW.CODIGO_MATERIAL, NEW.CODIGO_ALMOXARIFADO,
+           (CASE NEW.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+             * CAST(ROUND(IFNULL(NEW.QUANTIDADE, 0) * 100000) AS INTEGER),
+           (CASE NEW.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+             * CAST(ROUND(IFNULL(NEW.QUANTIDADE2, 0) * 100000) AS INTEGER)
+     WHERE NEW.SEQUENCIAL_ANULAMENTO IS NULL
+    ON CONFLICT (CODIGO_MATERIAL, CODIGO_ALMOXARIFADO) DO UPDATE
+       SET QUANTIDADE = QUANTIDADE + excluded.QUANTIDADE, QUANTIDADE2 = QUANTIDADE2 + excluded.QUANTIDADE2;
+END;
+
+CREATE TRIGGER ORVEK_MAT__TRG_CCE_SALDO_DEL
+AFTER DELETE ON ORVEK_MAT__CONTA_CORRENTE_ESTOQUE
+WHEN OLD.SEQUENCIAL_ANULAMENTO IS NULL
+BEGIN
+    UPDATE ORVEK_MAT__SALDO_ESTOQUE
+       SET QUANTIDADE = QUANTIDADE - (CASE OLD.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+                                     * CAST(ROUND(IFNULL(OLD.QUANTIDADE, 0) * 100000) AS INTEGER),
+           QUANTIDADE2 = QUANTIDADE2 - (CASE OLD.OPERACAO WHEN 'E' THEN 1 WHEN 'S' THEN -1 ELSE 0 END)
+                                       * CAST(ROUND(IFNULL(OLD.QUANTIDADE2, 0) * 100000) AS INTEGER)
+     WHERE CODIGO_MATERIAL = OLD.CODIGO_MATERIAL AND CODIGO_ALMOXARIFADO = OLD.CODIGO_ALMOXARIFADO;
 END;

@@ -23,6 +23,8 @@ INSERT INTO ORVEK__MENSAGEM_ERRO (CHAVE, MENSAGEM) VALUES
     -- stock ledger: rules
     ('CK_CCE_QUANTIDADE', 'O peso do lançamento de estoque não pode ser negativo.'),
     ('CK_CCE_QUANTIDADE2', 'A quantidade do lançamento de estoque não pode ser negativa.'),
+    ('CK_CCE_QUANTIDADE_LIMITE', 'O peso do lançamento de estoque passa do maior valor aceito (9.999.999.999,99999).'),
+    ('CK_CCE_QUANTIDADE2_LIMITE', 'A quantidade do lançamento de estoque passa do maior valor aceito (9.999.999.999,99999).'),
     ('CK_CCE_VALOR_UNITARIO', 'O valor unitário do lançamento de estoque não pode ser negativo.'),
     ('CK_CCE_VALOR_TOTAL', 'O valor total do lançamento de estoque não pode ser negativo.'),
     ('CK_CCE_OPERACAO', 'A operação do lançamento de estoque deve ser E (entrada) ou S (saída).'),
