@@ -11,7 +11,12 @@
 // Balances (ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO / ...2) are computed from
 // the ledger up to the given moment, voided entries left out; warehouse 0
 // means every warehouse of the session's company (of every company when the
-// session's company is 0). See sqlite/StockBalance.h.
+// session's company is 0). See sqlite/StockBalance.h. They read the running
+// balance per material and warehouse (ORVEK_MAT.SALDO_ESTOQUE) that the
+// ledger's triggers keep, on both engines: whatever writes the ledger keeps
+// it, the demo plant and the generator included; a load that turns the
+// triggers off rebuilds it afterwards (on PostgreSQL
+// orvek_mat.saldo_estoque_refaz()).
 //
 // The role ORVEK_USER is enabled with "SET ROLE ORVEK_USER IDENTIFIED BY p";
 // its password is an installation setting chosen by whoever creates the

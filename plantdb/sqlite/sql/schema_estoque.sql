@@ -201,7 +201,9 @@ END;
 -- Quantities are whole hundred-thousandths (the ledger's five decimals), so
 -- that taking back what was added leaves exactly what was there; an entry
 -- counts its weight and quantity rounded to five decimals. A row stays when
--- its totals come back to zero.
+-- its totals come back to zero. Write the ledger with plain INSERT, UPDATE
+-- and DELETE: SQLite runs no delete trigger for a row that INSERT OR REPLACE
+-- replaces.
 CREATE TABLE ORVEK_MAT__SALDO_ESTOQUE (
     CODIGO_MATERIAL NUMBER(8) NOT NULL,
     CODIGO_ALMOXARIFADO NUMBER(6) NOT NULL,
