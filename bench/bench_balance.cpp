@@ -1,6 +1,6 @@
 // The stock balance of a material as the ledger grows: 100,000, 1 million
-// and 10 million entries, on SQLite and, when a server can be had, on
-// PostgreSQL. Each plant answers ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO
+// and 3 million entries by default, on SQLite and, when a server can be had,
+// on PostgreSQL. Each plant answers ORVEK_MAT.ESTOQUE_ATUAL_ALMOXARIFADO
 // (material, 0, SYSDATE), every warehouse of the session's company, beside
 // the full sum of the material's history (the way the balance was computed
 // before the running balance), through the engine on the same connection.
@@ -12,7 +12,11 @@
 // balance and the full sum must agree on every material, or it stops.
 //
 //   bench_balance [entries...] [--rounds N] [--no-postgres]
-//       (default 100000 1000000 10000000, 7 rounds)
+//       (default 100000 1000000 3000000, 7 rounds)
+//
+// Ten million entries take minutes to write on a small machine (SQLite about
+// 4, a server about 13 on two busy cores), hence not the default:
+//   bench_balance 100000 1000000 10000000
 //
 // PostgreSQL: the server of PLANT_PG_CONNINFO (a superuser), else a
 // throwaway cluster started with tests/support/pg_test_cluster.sh; skipped
@@ -219,7 +223,7 @@ int main(int argc, char** argv)
             sizes.push_back(a.toLongLong());
     }
     if (sizes.empty())
-        sizes = {100000, 1000000, 10000000};
+        sizes = {100000, 1000000, 3000000};
     std::sort(sizes.begin(), sizes.end());
 
     const QString password = plantdb::randomRolePassword();
@@ -272,8 +276,8 @@ int main(int argc, char** argv)
     }
     for (int r = 0; r < rounds; ++r) {
         for (auto& p : plants) {
-            p->balanceCall.push_back(Plant::perCall(*p->balance, materials, 0.1));
-            p->fullCall.push_back(Plant::perCall(*p->fullSum, materials, 0.1));
+            p->balanceCall.push_back(Plant::perCall(*p->balance, materials, 0.25));
+            p->fullCall.push_back(Plant::perCall(*p->fullSum, materials, 0.25));
             p->fullRatio.push_back(p->balanceCall.back() / p->fullCall.back());
         }
         for (auto& p : plants) {
