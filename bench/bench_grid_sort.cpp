@@ -18,6 +18,7 @@
 #include "module/lancamento_producao.h"
 #include "plantdb/PlantDb.h"
 #include "stock_entry/U_LancamentoEstoque.h"
+#include "ui/GridBandedTableView.h"
 #include "ui/GridRowModel.h"
 #include "ui/GridTableView.h"
 #include "ui/RowOrder.h"
