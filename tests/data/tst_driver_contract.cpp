@@ -11,6 +11,7 @@
 #include "data/Query.h"
 #include "data/UpdateSql.h"
 #include "support/EngineFixture.h"
+#include "support/Refusal.h"
 #include "support/ShortLockWaits.h"
 
 #include <QTest>
@@ -46,17 +47,6 @@ Value scalar(Connection& c, const QString& sql, const Binds& params = {})
 qint64 count(Connection& c, const QString& where = u"1 = 1"_s, const Binds& params = {})
 {
     return scalar(c, u"select count(*) from ITEM where "_s + where, params).toInteger();
-}
-
-DatabaseError errorOf(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const DatabaseError& e) {
-        return e;
-    }
-    QTest::qFail("nothing was refused", __FILE__, __LINE__);
-    return DatabaseError(QString());
 }
 
 // One table with a column of each kind the plant uses. SQLite takes the
@@ -209,7 +199,7 @@ private Q_SLOTS:
                    lookup({{u"T"_s, Value(u""_s)}, {u"U"_s, Value(u""_s)}}));
         QCOMPARE(count(*c, u"OBS is null and UF is null"_s), 1);
         QCOMPARE(scalar(*c, u"select OBS from ITEM"_s), Value());
-        const DatabaseError e = errorOf([&] {
+        const DatabaseError e = test::refusalOf([&] {
             c->execute(u"insert into ITEM (ID, NOME) values (2, :T)"_s, lookup({{u"T"_s, Value(u""_s)}}));
         });
         QCOMPARE(categoryName(e.category()), categoryName(ErrorCategory::NotNull));
@@ -295,7 +285,7 @@ private Q_SLOTS:
     {
         c->beginTransaction();
         c->execute(u"insert into ITEM (ID, NOME) values (1, 'um')"_s, lookup({}));
-        const DatabaseError e = errorOf([&] {
+        const DatabaseError e = test::refusalOf([&] {
             c->execute(u"insert into ITEM (ID, NOME) values (:ID, :NOME)"_s, lookup({{u"ID"_s, Value(2)}}));
         });
         QCOMPARE(e.message(), u"parâmetro desconhecido: NOME"_s);
@@ -332,12 +322,12 @@ private Q_SLOTS:
     void textWithNulIsRefused()
     {
         const QString text = u"antes"_s + QChar(u'\0') + u"depois"_s;
-        const DatabaseError e = errorOf([&] {
+        const DatabaseError e = test::refusalOf([&] {
             c->execute(u"insert into ITEM (ID, NOME, OBS) values (1, 'um', :T)"_s, lookup({{u"T"_s, Value(text)}}));
         });
         QCOMPARE(categoryName(e.category()), categoryName(ErrorCategory::Usage));
         QVERIFY2(e.message().contains(u"U+0000"), qPrintable(e.message()));
-        QCOMPARE(errorOf([&] { scalar(*c, u"select ID from ITEM where OBS = :T"_s, {{u"T"_s, Value(text)}}); })
+        QCOMPARE(test::refusalOf([&] { scalar(*c, u"select ID from ITEM where OBS = :T"_s, {{u"T"_s, Value(text)}}); })
                      .category(),
                  ErrorCategory::Usage);
         QCOMPARE(count(*c), 0);
@@ -465,7 +455,7 @@ private Q_SLOTS:
         c->beginTransaction();
         c->execute(u"insert into ITEM (ID, NOME, PAI, QTD) values (2, 'dois', 1, 10)"_s, lookup({}));
         c->execute(u"insert into ITEM (ID, NOME, QTD) values (3, 'tres', 2)"_s, lookup({}));
-        const DatabaseError e = errorOf([&] { provoke(*c); });
+        const DatabaseError e = test::refusalOf([&] { provoke(*c); });
         QCOMPARE(categoryName(e.category()), categoryName(category));
         QVERIFY(c->inTransaction());
         c->execute(u"insert into ITEM (ID, NOME, QTD) values (4, 'quatro', 0)"_s, lookup({}));
@@ -533,7 +523,7 @@ private Q_SLOTS:
         }
         c->beginTransaction();
         c->execute(u"update ITEM set NOME = 'held' where ID = 1"_s, lookup({}));
-        const DatabaseError e = errorOf([&] { other->execute(u"delete ITEM where ID = 1"_s, lookup({})); });
+        const DatabaseError e = test::refusalOf([&] { other->execute(u"delete ITEM where ID = 1"_s, lookup({})); });
         QCOMPARE(categoryName(e.category()), categoryName(ErrorCategory::LockTimeout));
         // Beside the category, each engine's own code and text.
         if (test::onPostgres()) {
@@ -560,14 +550,14 @@ private Q_SLOTS:
         c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
         const qint64 pid = scalar(*c, u"select pg_backend_pid() from dual"_s).toInteger();
         test::PgTestDatabase::admin().executeScript(u"SELECT pg_terminate_backend(%1)"_s.arg(pid));
-        const DatabaseError e = errorOf([&] { c->execute(u"insert into ITEM (ID, NOME) values (2, 'b')"_s, lookup({})); });
+        const DatabaseError e = test::refusalOf([&] { c->execute(u"insert into ITEM (ID, NOME) values (2, 'b')"_s, lookup({})); });
         QCOMPARE(categoryName(e.category()), categoryName(ErrorCategory::LostConnection));
         QCOMPARE(e.nativeCode(), u"08006"_s);
         QVERIFY2(e.message().startsWith(u"A conexão com o servidor PostgreSQL foi perdida"), qPrintable(e.message()));
         QVERIFY(!c->inTransaction());
         c->rollback();   // never throws, even now
-        QCOMPARE(errorOf([&] { c->commit(); }).category(), ErrorCategory::LostConnection);
-        QCOMPARE(errorOf([&] { scalar(*c, u"select 1 from dual"_s); }).category(), ErrorCategory::LostConnection);
+        QCOMPARE(test::refusalOf([&] { c->commit(); }).category(), ErrorCategory::LostConnection);
+        QCOMPARE(test::refusalOf([&] { scalar(*c, u"select 1 from dual"_s); }).category(), ErrorCategory::LostConnection);
         QCOMPARE(count(*connect()), 0);
     }
 

@@ -7,6 +7,7 @@
 #include "data/UpdateSql.h"
 #include "data/sqlite/SqliteConnection.h"
 #include "support/EngineFixture.h"
+#include "support/Refusal.h"
 #include "support/ShortLockWaits.h"
 
 #include <QFile>
@@ -22,17 +23,6 @@ namespace {
 using Provoke = std::function<DatabaseError(test::EngineFixture& fx)>;
 // Uses the engine wrongly (it must refuse).
 using Misuse = std::function<void(test::EngineFixture& fx)>;
-
-DatabaseError errorOf(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const DatabaseError& e) {
-        return e;
-    }
-    QTest::qFail("nothing was refused", __FILE__, __LINE__);
-    return DatabaseError(QString());
-}
 
 // A second connection to the fixture's database, as another workstation's.
 std::unique_ptr<Connection> anotherConnection(const test::EngineFixture& fx)
@@ -73,27 +63,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("postgresCode");
 
         QTest::newRow("duplicate key") << Provoke([](test::EngineFixture& fx) {
-            return errorOf([&] { fx.exec("insert into ITEM (ID, NOME) values (1, 'outro')"); });
+            return test::refusalOf([&] { fx.exec("insert into ITEM (ID, NOME) values (1, 'outro')"); });
         }) << ErrorCategory::Unique << "1555" << "23505";
         QTest::newRow("missing parent") << Provoke([](test::EngineFixture& fx) {
-            return errorOf([&] { fx.exec("insert into ITEM (ID, NOME, PAI) values (2, 'filho', 99)"); });
+            return test::refusalOf([&] { fx.exec("insert into ITEM (ID, NOME, PAI) values (2, 'filho', 99)"); });
         }) << ErrorCategory::ForeignKey << "787" << "23503";
         QTest::newRow("parent still referred to") << Provoke([](test::EngineFixture& fx) {
             fx.exec("insert into ITEM (ID, NOME, PAI) values (2, 'filho', 1)");
-            return errorOf([&] { fx.exec("delete ITEM where ID = 1"); });
+            return test::refusalOf([&] { fx.exec("delete ITEM where ID = 1"); });
         }) << ErrorCategory::ForeignKey << "787" << "23503";
         QTest::newRow("required value missing") << Provoke([](test::EngineFixture& fx) {
-            return errorOf([&] { fx.exec("insert into ITEM (ID, NOME) values (2, null)"); });
+            return test::refusalOf([&] { fx.exec("insert into ITEM (ID, NOME) values (2, null)"); });
         }) << ErrorCategory::NotNull << "1299" << "23502";
         QTest::newRow("check refused") << Provoke([](test::EngineFixture& fx) {
-            return errorOf([&] { fx.exec("update ITEM set QTD = -1 where ID = 1"); });
+            return test::refusalOf([&] { fx.exec("update ITEM set QTD = -1 where ID = 1"); });
         }) << ErrorCategory::Check << "275" << "23514";
         QTest::newRow("row held by another connection") << Provoke([](test::EngineFixture& fx) {
             test::ShortLockWaits shortWaits;
             auto other = anotherConnection(fx);
             fx.db->startTransaction();
             fx.exec("update ITEM set NOME = 'meu' where ID = 1");
-            const DatabaseError e = errorOf([&] {
+            const DatabaseError e = test::refusalOf([&] {
                 other->execute("update ITEM set NOME = 'seu' where ID = 1", [](const QString&) { return Value(); });
             });
             fx.db->rollback();
@@ -103,13 +93,13 @@ private Q_SLOTS:
             // Only a server has a connection to lose (no SQLite code: skipped there).
             const qint64 pid = fx.scalar("select pg_backend_pid() from dual").toInteger();
             test::PgTestDatabase::admin().executeScript(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
-            return errorOf([&] { fx.exec("update ITEM set NOME = 'x' where ID = 1"); });
+            return test::refusalOf([&] { fx.exec("update ITEM set NOME = 'x' where ID = 1"); });
         }) << ErrorCategory::LostConnection << "" << "08006";
         QTest::newRow("no database there") << Provoke([](test::EngineFixture& fx) {
             const QString target = test::onPostgres()
                                        ? test::PgTestDatabase::serverConninfo() + " dbname=no_such_plant"
                                        : fx.dir.filePath("no/such/folder/plant.db");
-            return errorOf([&] { openConnection(test::engineName(), {target, {}, {}}); });
+            return test::refusalOf([&] { openConnection(test::engineName(), {target, {}, {}}); });
         }) << ErrorCategory::CannotConnect << "14" << "08001";
     }
 
@@ -138,14 +128,14 @@ private Q_SLOTS:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write(QByteArray(4096, 'x'));
         text.close();
-        const DatabaseError notADatabase = errorOf([&] { openConnection("sqlite", {path, {}, {}}); });
+        const DatabaseError notADatabase = test::refusalOf([&] { openConnection("sqlite", {path, {}, {}}); });
         QCOMPARE(notADatabase.category(), ErrorCategory::NotADatabase);
         QCOMPARE(notADatabase.nativeCode(), QString("26"));
 
         // The file may not grow by a page: SQLite says the disk is full.
         sqlite3* db = dynamic_cast<sqlite::SqliteConnection&>(fx->db->connection()).handle();
         QCOMPARE(sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr), SQLITE_OK);
-        const DatabaseError full = errorOf([&] {
+        const DatabaseError full = test::refusalOf([&] {
             fx->exec("insert into ITEM (ID, NOME, TEXTO) values (:ID, 'grande', :TEXTO)",
                      {{"ID", Value(2.0)}, {"TEXTO", Value(QString(4000, u'x'))}});
             fx->exec("insert into ITEM (ID, NOME, TEXTO) values (:ID, 'grande', :TEXTO)",
@@ -203,7 +193,7 @@ private Q_SLOTS:
     void usageErrorsOfTheEngine()
     {
         QFETCH(Misuse, misuse);
-        const DatabaseError e = errorOf([&] { misuse(*fx); });
+        const DatabaseError e = test::refusalOf([&] { misuse(*fx); });
         QCOMPARE(categoryName(e.category()), categoryName(ErrorCategory::Usage));
         QVERIFY(e.nativeCode().isEmpty());
         fx->db->rollback();
@@ -215,7 +205,7 @@ private Q_SLOTS:
         Query q(fx->session);
         q.setName("Q_Item");
         q.setSql("select ID, NOME from TABELA_QUE_NAO_EXISTE");
-        const DatabaseError missing = errorOf([&] { q.open(); });
+        const DatabaseError missing = test::refusalOf([&] { q.open(); });
         QCOMPARE(missing.context(), QString("abrindo Q_Item"));
 
         UpdateSql upd;
@@ -228,14 +218,14 @@ private Q_SLOTS:
         q.fieldByName("ID").setAsFloat(1);
         q.fieldByName("NOME").setAsString("repetido");
         q.post();
-        const DatabaseError duplicate = errorOf([&] { q.applyUpdates(); });
+        const DatabaseError duplicate = test::refusalOf([&] { q.applyUpdates(); });
         QCOMPARE(duplicate.category(), ErrorCategory::Unique);
         QCOMPARE(duplicate.context(), QString("gravando as alterações de Q_Item: inclusão"));
         QVERIFY(q.updatesPending());
 
         Query unnamed(fx->session);
         unnamed.setSql("delete ITEM where NAO_EXISTE = 1");
-        QCOMPARE(errorOf([&] { unnamed.execSql(); }).context(), QString("executando consulta sem nome"));
+        QCOMPARE(test::refusalOf([&] { unnamed.execSql(); }).context(), QString("executando consulta sem nome"));
 
         // A connection that cannot be made, met by a query that opens it.
         Session other("Outra");
@@ -247,7 +237,7 @@ private Q_SLOTS:
         Query remote(other);
         remote.setName("Q_Remota");
         remote.setSql("select 1 X from dual");
-        const DatabaseError unreachable = errorOf([&] { remote.open(); });
+        const DatabaseError unreachable = test::refusalOf([&] { remote.open(); });
         QCOMPARE(unreachable.category(), ErrorCategory::CannotConnect);
         QCOMPARE(unreachable.context(), QString("abrindo Q_Remota > conectando Data_Base"));
     }
