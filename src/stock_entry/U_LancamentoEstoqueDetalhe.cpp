@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -304,8 +305,12 @@ void TF_LancamentoEstoqueDetalhe::teclaPesquisa(ui::DBEdit* box, QToolButton* bu
         if (F_PesquisaGlobal5)
             F_PesquisaGlobal5->searchOnOpen(QString());
     });
-    if (box->isModified() && F_PesquisaGlobal5)
-        F_PesquisaGlobal5->searchOnOpen(box->text().trimmed());
+    // A word, not a code: a typed number is a code the clerk may want to
+    // look up, and opens the lookup as before.
+    const QString typed = box->text().trimmed();
+    const bool word = std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isLetter(); });
+    if (box->isModified() && word && F_PesquisaGlobal5)
+        F_PesquisaGlobal5->searchOnOpen(typed);
     escolheu_ = false;
     (this->*click)();
     // Nothing moves when the pick was refused: the handler threw.

@@ -22,9 +22,9 @@
 // F3 in a code box clicks its lookup button when that button is enabled and
 // shown. Lookups run on the module-wide lookup dialog; a dialog closed
 // without a choice changes nothing. On the keyboard a lookup costs fewer
-// keys: a word typed into the box before F3 is searched at once (a single
-// match is taken without showing the dialog), and a row picked through F3
-// moves the focus on as Enter would.
+// keys: a word (text holding a letter) typed into the box before F3 is
+// searched at once (a single match is taken without showing the dialog),
+// and a row picked through F3 moves the focus on as Enter would.
 //
 // Enter passes over the unit and unit value boxes of a new entry while they
 // hold what the product's defaults (or the repetition below) put there and

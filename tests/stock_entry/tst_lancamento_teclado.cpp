@@ -212,14 +212,16 @@ private Q_SLOTS:
     // Tab and Shift+Tab still reach those boxes, a box once visited is no
     // longer passed over, and a changed entry starts with none passed over.
     // A word found once is taken without the lookup showing; a word found
-    // nowhere stays in the box when the lookup is left.
+    // nowhere stays in the box when the lookup is left; a code is no word.
     void enterPassesOverDefaultsAndTheLookupTakesTheWord()
     {
         TF_LancamentoEstoque& s = plant->openScreen();
         int unused = 0;
         const QList<KeyBuffer::Key> keys = road(
-            {// A word nothing matches: the lookup shows with it; Esc leaves it in the box.
-             "Ins", "5", "Enter", "zzz", "F3", "?=", "Esc", "?=", "Backspace", "Backspace", "Backspace",
+            {// A code typed before F3 is no word: the lookup opens unsearched.
+             "Ins", "5", "Enter", "2003", "F3", "?=", "Esc", "Backspace", "Backspace", "Backspace", "Backspace",
+             // A word nothing matches: the lookup shows with it; Esc leaves it in the box.
+             "zzz", "F3", "?=", "Esc", "?=", "Backspace", "Backspace", "Backspace",
              // One match: taken at once, the focus on to the warehouse.
              "alca", "F3", "?", "1", "Enter", "1", "Enter", "?",
              // The unit is passed over, but Shift+Tab reaches it; once visited Enter stops there.
@@ -235,7 +237,7 @@ private Q_SLOTS:
         const QString seen = plant->messages->texts().join('\n') + '\n' + plant->errors.join('\n');
         QVERIFY2(plant->errors.isEmpty(), qPrintable(seen));
         QVERIFY2(plant->messages->shown.isEmpty(), qPrintable(seen));
-        QCOMPARE(keyboard.marks, (QStringList{"Word_Search=zzz", "dbCodProduto=zzz", "dbCodAlmoxarifado", "DBEdit6",
+        QCOMPARE(keyboard.marks, (QStringList{"Word_Search=", "Word_Search=zzz", "dbCodProduto=zzz", "dbCodAlmoxarifado", "DBEdit6",
                                               "DBEdit3", "dbCodUnidade", "dbCodUnidade", "DBEdit3", "DBEdit7",
                                               "DBTVLancamento", "DBEdit6", "DBEdit3", "DBEdit4", "DBTVLancamento"}));
         QCOMPARE(plant->ledger("codigo_material, codigo_unidade_digitada, quantidade, quantidade2, documento")
