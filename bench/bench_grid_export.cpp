@@ -10,6 +10,7 @@
 //
 //   bench_grid_export [rows] [rounds]   (default 36000; 7)
 
+#include "BenchSupport.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
 #include "data/Query.h"
@@ -29,19 +30,6 @@
 #include <xlsxwriter.h>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct ColumnDef {
     const char* field;
@@ -164,18 +152,18 @@ int main(int argc, char** argv)
     baseline(q, basePath);   // warm-up
     ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Xlsx, exportPath);
     for (int round = 0; round < rounds; ++round) {
-        const double b = timed([&] { baseline(q, basePath); });
-        const double m = timed([&] { ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Xlsx, exportPath); });
-        csv.push_back(timed([&] { ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Csv, csvPath); }));
+        const double b = bench::timed([&] { baseline(q, basePath); });
+        const double m = bench::timed([&] { ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Xlsx, exportPath); });
+        csv.push_back(bench::timed([&] { ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Csv, csvPath); }));
         base.push_back(b);
         measured.push_back(m);
         ratios.push_back(m / b);
     }
-    const double ratio = median(ratios);
+    const double ratio = bench::median(ratios);
     std::printf("%-24s %12s %10s\n", "", "rows/s", "median");
-    std::printf("%-24s %12.0f %8.1fms\n", "libxlsxwriter directly", rows / median(base), 1000 * median(base));
-    std::printf("%-24s %12.0f %8.1fms\n", "grid export (.xlsx)", rows / median(measured), 1000 * median(measured));
-    std::printf("%-24s %12.0f %8.1fms\n", "grid export (.csv)", rows / median(csv), 1000 * median(csv));
+    std::printf("%-24s %12.0f %8.1fms\n", "libxlsxwriter directly", rows / bench::median(base), 1000 * bench::median(base));
+    std::printf("%-24s %12.0f %8.1fms\n", "grid export (.xlsx)", rows / bench::median(measured), 1000 * bench::median(measured));
+    std::printf("%-24s %12.0f %8.1fms\n", "grid export (.csv)", rows / bench::median(csv), 1000 * bench::median(csv));
     std::printf("ratio export / direct: median %.2f, min %.2f, max %.2f\n", ratio,
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("files: direct %lld bytes, export %lld bytes\n", static_cast<long long>(QFile(basePath).size()),

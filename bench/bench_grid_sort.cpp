@@ -12,6 +12,7 @@
 //
 //   bench_grid_sort [ledger rows] [rounds]   (default 1100000: a month lists about 36,000 entries; 15)
 
+#include "BenchSupport.h"
 #include "data/Query.h"
 #include "data/dbengine.h"
 #include "module/LibMain.h"
@@ -34,19 +35,6 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The baseline: the column's values as the grid reads them, sorted by
 // std::stable_sort with the grid's comparison. Returns seconds.
 class Baseline {
@@ -67,10 +55,10 @@ public:
     {
         if (numeric_) {
             std::vector<double> copy = numbers_;
-            return timed([&] { std::stable_sort(copy.begin(), copy.end()); });
+            return bench::timed([&] { std::stable_sort(copy.begin(), copy.end()); });
         }
         std::vector<QString> copy = texts_;
-        return timed([&] {
+        return bench::timed([&] {
             std::stable_sort(copy.begin(), copy.end(),
                              [](const QString& a, const QString& b) { return ui::compareText(a, b) < 0; });
         });
@@ -141,22 +129,22 @@ int main(int argc, char** argv)
                 for (int i = 0; i < rounds; ++i) {
                     reset();
                     const double b = baseline.run();
-                    const double m = timed(act);
+                    const double m = bench::timed(act);
                     base.push_back(b);
                     measured.push_back(m);
                     ratios.push_back(m / b);
                     reset();
-                    painted.push_back(timed([&] {
+                    painted.push_back(bench::timed([&] {
                         act();
                         app.processEvents();
                     }));
                 }
-                const double ratio = median(ratios);
+                const double ratio = bench::median(ratios);
                 withinBound = withinBound && ratio <= 1.5;
                 std::printf("%-12s %-6s %9.2fms %9.2fms %7.2f %7.2f %7.2f %10.2fms\n", name, action,
-                            1000 * median(base), 1000 * median(measured), ratio,
+                            1000 * bench::median(base), 1000 * bench::median(measured), ratio,
                             *std::min_element(ratios.begin(), ratios.end()),
-                            *std::max_element(ratios.begin(), ratios.end()), 1000 * median(painted));
+                            *std::max_element(ratios.begin(), ratios.end()), 1000 * bench::median(painted));
             }
         }
         // The rows and the current entry are the dataset's all along.

@@ -9,6 +9,7 @@
 //
 //   bench_listing [ledger rows] [runs]      (default 876000: two years of ~1200 entries a day; 5 runs)
 
+#include "BenchSupport.h"
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/dbengine.h"
@@ -37,25 +38,6 @@
 #include <vector>
 
 namespace {
-
-size_t heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The hand-written report: the listing's page drawn with QPainter calls
 // only, at the places the listing puts things (read from the built
@@ -158,9 +140,9 @@ int barePdf(TF_Listagem5& listing, const QString& path)
 std::pair<size_t, int> peakWhileWriting(TF_Listagem5& listing, const QString& path)
 {
     malloc_trim(0);
-    const size_t before = heapInUse();
+    const size_t before = bench::heapInUse();
     size_t peak = before;
-    const int pages = report::writePdf(listing, path, [&](int) { peak = std::max(peak, heapInUse()); });
+    const int pages = report::writePdf(listing, path, [&](int) { peak = std::max(peak, bench::heapInUse()); });
     return {peak - before, pages};
 }
 
@@ -224,8 +206,8 @@ int main(int argc, char** argv)
         std::vector<double> bare, engine, ratios;
         int pages = 0, barePages = 0;
         for (int i = 0; i < runs; ++i) {
-            bare.push_back(timed([&] { barePages = barePdf(listing, barePdfPath); }));
-            engine.push_back(timed([&] { pages = report::writePdf(listing, enginePdf); }));
+            bare.push_back(bench::timed([&] { barePages = barePdf(listing, barePdfPath); }));
+            engine.push_back(bench::timed([&] { pages = report::writePdf(listing, enginePdf); }));
             ratios.push_back(engine.back() / bare.back());
         }
         const auto [monthPeak, monthPages] = peakWhileWriting(listing, enginePdf);
@@ -233,9 +215,9 @@ int main(int argc, char** argv)
         std::printf("pages: listing %d, bare loop %d; PDF %.1f MiB (bare %.1f MiB)\n", pages, barePages,
                     double(QFile(enginePdf).size()) / (1024.0 * 1024.0),
                     double(QFile(barePdfPath).size()) / (1024.0 * 1024.0));
-        std::printf("bare loop %.3f s, listing %.3f s (median of %d) -> %.0f pages/s\n", median(bare), median(engine),
-                    runs, pages / median(engine));
-        std::printf("time ratio: median %.2f (min %.2f, max %.2f)\n", median(ratios),
+        std::printf("bare loop %.3f s, listing %.3f s (median of %d) -> %.0f pages/s\n", bench::median(bare), bench::median(engine),
+                    runs, pages / bench::median(engine));
+        std::printf("time ratio: median %.2f (min %.2f, max %.2f)\n", bench::median(ratios),
                     *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
         std::printf("peak heap while writing: %d rows (%d pages) %.2f MiB; %d rows (%d pages) %.2f MiB\n", dayRows,
                     dayPages, double(dayPeak) / (1024.0 * 1024.0), rows, monthPages,

@@ -10,6 +10,7 @@
 //
 //   bench_pg_fetch [rows] [pairs]      (default 100000 rows of 25 columns, 9 pairs)
 
+#include "BenchSupport.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/Session.h"
@@ -146,12 +147,6 @@ struct Measure {
     size_t rows;
 };
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 Measure rawLoop(const QString& conninfo)
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -249,9 +244,9 @@ int main(int argc, char** argv)
         }
         if (status == 0) {
             std::printf("rows: %d x %d columns, %d pairs\n", rows, kColumns, pairs);
-            std::printf("raw libpq loop: median %.3f s\n", medianOf(rawSeconds));
-            std::printf("Query::open:    median %.3f s\n", medianOf(engineSeconds));
-            std::printf("time ratio: median %.2f, min %.2f, max %.2f (goal <= 1.10)\n", medianOf(ratios),
+            std::printf("raw libpq loop: median %.3f s\n", bench::median(rawSeconds));
+            std::printf("Query::open:    median %.3f s\n", bench::median(engineSeconds));
+            std::printf("time ratio: median %.2f, min %.2f, max %.2f (goal <= 1.10)\n", bench::median(ratios),
                         *std::min_element(ratios.begin(), ratios.end()),
                         *std::max_element(ratios.begin(), ratios.end()));
         }

@@ -7,6 +7,7 @@
 //
 //   bench_query_fetch [rows] [pairs]      (default 100000 rows of 25 columns, 9 pairs)
 
+#include "BenchSupport.h"
 #include "data/Database.h"
 #include "data/Driver.h"
 #include "data/Query.h"
@@ -26,13 +27,6 @@
 namespace {
 
 constexpr int kColumns = 25;
-
-// Bytes handed out by malloc, small chunks and mmap-ed large ones alike.
-size_t heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
 
 void check(int rc, sqlite3* db)
 {
@@ -108,15 +102,9 @@ Measure counted(F&& run)
     return m;
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 Measure rawLoop(const QString& path)
 {
-    const size_t before = heapInUse();
+    const size_t before = bench::heapInUse();
     const auto t0 = std::chrono::steady_clock::now();
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db);
@@ -139,14 +127,14 @@ Measure rawLoop(const QString& path)
     }
     sqlite3_finalize(st);
     const auto t1 = std::chrono::steady_clock::now();
-    const Measure m{std::chrono::duration<double>(t1 - t0).count(), heapInUse() - before, rows.size()};
+    const Measure m{std::chrono::duration<double>(t1 - t0).count(), bench::heapInUse() - before, rows.size()};
     sqlite3_close(db);
     return m;
 }
 
 Measure engineFetch(const QString& path)
 {
-    const size_t before = heapInUse();
+    const size_t before = bench::heapInUse();
     const auto t0 = std::chrono::steady_clock::now();
     data::Session session(QStringLiteral("Bench"));
     data::Database db(session, QStringLiteral("Data_Base"));
@@ -155,7 +143,7 @@ Measure engineFetch(const QString& path)
     q.setSql(QStringLiteral("select * from LEDGER order by ID"));
     q.open();
     const auto t1 = std::chrono::steady_clock::now();
-    return Measure{std::chrono::duration<double>(t1 - t0).count(), heapInUse() - before, size_t(q.recordCount())};
+    return Measure{std::chrono::duration<double>(t1 - t0).count(), bench::heapInUse() - before, size_t(q.recordCount())};
 }
 
 }  // namespace
@@ -191,10 +179,10 @@ int main(int argc, char** argv)
                         eng.heap / 1048576.0);
     }
     std::printf("rows: %d x %d columns, %d pairs\n", rows, kColumns, pairs);
-    std::printf("raw sqlite3 loop: median %.3f s, at most %ld page faults a run\n", medianOf(rawSeconds), rawFaults);
-    std::printf("Query::open:      median %.3f s, at most %ld page faults a run\n", medianOf(engineSeconds), engineFaults);
-    std::printf("time ratio: median %.2f, min %.2f, max %.2f (goal <= 1.10)\n", medianOf(ratios),
+    std::printf("raw sqlite3 loop: median %.3f s, at most %ld page faults a run\n", bench::median(rawSeconds), rawFaults);
+    std::printf("Query::open:      median %.3f s, at most %ld page faults a run\n", bench::median(engineSeconds), engineFaults);
+    std::printf("time ratio: median %.2f, min %.2f, max %.2f (goal <= 1.10)\n", bench::median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
-    std::printf("memory ratio: %.2f (goal <= 1.2)\n", medianOf(heapRatios));
+    std::printf("memory ratio: %.2f (goal <= 1.2)\n", bench::median(heapRatios));
     return 0;
 }

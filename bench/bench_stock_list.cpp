@@ -10,6 +10,7 @@
 //
 //   bench_stock_list [ledger rows]      (default 730000: two years of a busy plant)
 
+#include "BenchSupport.h"
 #include "data/Query.h"
 #include "data/dbengine.h"
 #include "module/LibMain.h"
@@ -28,29 +29,6 @@
 #include <functional>
 #include <malloc.h>
 #include <vector>
-
-namespace {
-
-size_t heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -89,40 +67,40 @@ int main(int argc, char** argv)
             q.paramByName(QStringLiteral("P_DATA_FIM")).setAsDateTime(screen->dtFinal->date());
             q.paramByName(QStringLiteral("P_CODIGO_PRODUTO")).setAsString(QStringLiteral("0"));
             q.paramByName(QStringLiteral("P_CODIGO_ALMOXARIFADO")).setAsString(QStringLiteral("0"));
-            baseline.push_back(timed([&] { q.open(); }));
+            baseline.push_back(bench::timed([&] { q.open(); }));
         }
         std::vector<double> screenTimes;
         for (int i = 0; i < 5; ++i) {
             screen->MainTable.close();
-            const size_t before = heapInUse();
-            screenTimes.push_back(timed([&] {
+            const size_t before = bench::heapInUse();
+            screenTimes.push_back(bench::timed([&] {
                 screen->B_Localiza->click();
                 app.processEvents();
             }));
-            heap = heapInUse() - before;
+            heap = bench::heapInUse() - before;
         }
         listed = screen->MainTable.recordCount();
         std::vector<double> again;
         for (int i = 0; i < 7; ++i) {
             screen->MainTable.close();
-            const double first = timed([&] {
+            const double first = bench::timed([&] {
                 screen->B_Localiza->click();
                 app.processEvents();
             });
-            const double second = timed([&] {
+            const double second = bench::timed([&] {
                 screen->B_Localiza->click();
                 app.processEvents();
             });
             again.push_back(second / first);
         }
-        const double base = median(baseline);
-        const double withScreen = median(screenTimes);
+        const double base = bench::median(baseline);
+        const double withScreen = bench::median(screenTimes);
         std::printf("list of the last month: %d rows\n", listed);
         std::printf("plain query %.3f s, screen %.3f s -> time ratio %.2f\n", base, withScreen, withScreen / base);
         std::printf("heap held by the listed rows: %.1f MiB\n", double(heap) / (1024.0 * 1024.0));
         std::printf("\"&Localiza\" again over the list / on a closed list: ratio median %.2f, min %.2f, max %.2f "
                     "(goal <= 1.1)\n",
-                    median(again), *std::min_element(again.begin(), again.end()),
+                    bench::median(again), *std::min_element(again.begin(), again.end()),
                     *std::max_element(again.begin(), again.end()));
         delete screen;
     }
