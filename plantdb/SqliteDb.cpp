@@ -2,6 +2,7 @@
 
 #include "PlantDb.h"
 #include "data/Errors.h"
+#include "data/sqlite/OracleFunctions.h"
 #include "data/sqlite/SqliteBind.h"
 #include "data/sqlite/SqliteErrors.h"
 
@@ -37,6 +38,8 @@ SqliteDb::SqliteDb(const QString& path, Mode mode)
         throw errorOf(db_.get(), rc);
     sqlite3_extended_result_codes(db_.get(), 1);
     exec("PRAGMA foreign_keys = ON");
+    // Indexes of the plant are built on these (schema_cadastros.sql).
+    data::sqlite::registerIndexFunctions(db_.get());
 }
 
 SqliteDb::~SqliteDb() = default;

@@ -164,15 +164,18 @@ QString joinTrimmed(const Units& units)
 
 class Rewriter {
 public:
-    Rewriter(const RewriteContext& context, QSet<QString>& keepCaseNames)
-        : context_(context), rules_(context.rules), keepCaseNames_(keepCaseNames)
+    Rewriter(const RewriteContext& context, QSet<QString>& keepCaseNames, bool prefixRanges = true)
+        : context_(context), rules_(context.rules), keepCaseNames_(keepCaseNames),
+          prefixRanges_(prefixRanges && rules_.boundsPrefixSearches())
     {
     }
 
     TranslatedStatement statement(std::span<const Token> tokens)
     {
         const std::vector<Node> tree = buildTree(tokens);
-        return {join(level(tree)), parameters_, {}};
+        TranslatedStatement ts{join(level(tree)), parameters_, {}};
+        ts.rangedParameters = rangedParameters_;
+        return ts;
     }
 
     TranslatedStatement call(std::span<const Token> tokens);
@@ -189,6 +192,7 @@ private:
     void concatenation(Units& units) const;
     void nullOrdering(Units& units) const;
     void likeEscapes(Units& units) const;
+    void prefixRanges(Units& units);
     int parameter(const QString& name);
     bool needsAlias(Nodes nodes, size_t i, const Units& units) const;
     bool isSelectItem(Nodes nodes, size_t end, const Units& units) const;
@@ -203,6 +207,8 @@ private:
     const TargetRules& rules_;
     QSet<QString>& keepCaseNames_;
     QStringList parameters_;
+    const bool prefixRanges_;
+    QList<int> rangedParameters_;
     int depth_ = 0;   // nesting of level(): 1 for the statement itself
     int aliases_ = 0;  // inline views named so far
 };
@@ -278,6 +284,8 @@ Units Rewriter::level(Nodes nodes)
         ++i;
     }
     concatenation(units);
+    if (prefixRanges_)
+        prefixRanges(units);
     if (rules_.needsNullOrdering())
         nullOrdering(units);
     if (!rules_.likeWithoutEscape().isEmpty())
@@ -651,6 +659,76 @@ void Rewriter::likeEscapes(Units& units) const
     }
 }
 
+// "UPPER(x) LIKE pattern" also says "FLOOR(pattern) <= UPPER(x) <
+// CEILING(pattern)" (data/sqlite/OracleFunctions.h): written out, an index on
+// UPPER(x) serves a search by the start of a text instead of a reading of the
+// whole table. Only where the comparison stands alone between AND, OR, NOT,
+// WHERE and the like, its pattern one parameter or literal and no ESCAPE: so
+// the added terms change no result. A literal pattern with no fixed start
+// gets none; a parameter's is known only when it is bound (rangedParameters).
+void Rewriter::prefixRanges(Units& units)
+{
+    const QString upper = rules_.functionName(u"UPPER"_s);
+    auto significant = [&units](size_t from, int step) -> std::optional<size_t> {
+        for (auto k = qsizetype(from); k >= 0 && k < qsizetype(units.size()); k += step) {
+            if (units[size_t(k)].kind != Unit::Kind::Trivia)
+                return size_t(k);
+        }
+        return std::nullopt;
+    };
+    auto isUpperCall = [&upper](const Unit& u) {
+        return u.kind == Unit::Kind::Primary && !u.token && u.sql.startsWith(upper)
+            && QStringView(u.sql).mid(upper.size()).trimmed().startsWith(u'(') && u.sql.endsWith(u')');
+    };
+    auto opens = [](const Unit& u) {
+        for (QStringView w : {u"WHERE", u"AND", u"OR", u"NOT", u"ON", u"WHEN", u"HAVING"}) {
+            if (u.isWord(w))
+                return true;
+        }
+        return u.isSymbol(u",");
+    };
+    auto closes = [](const Unit& u) {
+        for (QStringView w : {u"AND", u"OR", u"ORDER", u"GROUP", u"HAVING", u"UNION", u"INTERSECT", u"EXCEPT",
+                              u"MINUS", u"THEN", u"WHEN", u"ELSE", u"END", u"LIMIT"}) {
+            if (u.isWord(w))
+                return true;
+        }
+        return u.isSymbol(u",") || u.isSymbol(u";");
+    };
+    for (size_t k = 1; k < units.size(); ++k) {
+        if (!units[k].isWord(u"LIKE"))
+            continue;
+        const std::optional<size_t> left = significant(k - 1, -1);
+        const std::optional<size_t> right = significant(k + 1, 1);
+        if (!left || !right || !isUpperCall(units[*left]))
+            continue;
+        if (const std::optional<size_t> before = *left > 0 ? significant(*left - 1, -1) : std::nullopt;
+            before && !opens(units[*before]))
+            continue;
+        if (const std::optional<size_t> after = significant(*right + 1, 1); after && !closes(units[*after]))
+            continue;
+        const Token* pattern = units[*right].token;
+        if (!pattern)
+            continue;
+        if (pattern->kind == TokenKind::Parameter) {
+            const int number = int(parameters_.indexOf(pattern->name())) + 1;
+            if (!rangedParameters_.contains(number))
+                rangedParameters_.append(number);
+        } else if (pattern->kind != TokenKind::String || pattern->text == u"''" || pattern->name().startsWith(u'%')
+                   || pattern->name().startsWith(u'_')) {
+            continue;
+        }
+        const QString x = units[*left].sql;
+        const QString p = units[*right].sql;
+        const Units comparison(units.begin() + qsizetype(*left), units.begin() + qsizetype(*right) + 1);
+        const QString text = u'(' + join(comparison) + u" AND "_s + x + u" >= ORA_LIKE_FLOOR("_s + p + u") AND "_s + x
+                           + u" < ORA_LIKE_CEILING("_s + p + u"))"_s;
+        units.erase(units.begin() + qsizetype(*left) + 1, units.begin() + qsizetype(*right) + 1);
+        units[*left] = {Unit::Kind::Primary, text};
+        k = *left;
+    }
+}
+
 TranslatedStatement Rewriter::call(std::span<const Token> tokens)
 {
     const std::vector<Node> tree = buildTree(tokens);
@@ -692,7 +770,10 @@ TranslatedStatement Rewriter::call(std::span<const Token> tokens)
 TranslatedStatement rewriteStatement(std::span<const Token> tokens, const RewriteContext& context,
                                      QSet<QString>& keepCaseNames)
 {
-    return Rewriter(context, keepCaseNames).statement(tokens);
+    TranslatedStatement ts = Rewriter(context, keepCaseNames).statement(tokens);
+    if (!ts.rangedParameters.isEmpty())
+        ts.sqlWithoutRanges = Rewriter(context, keepCaseNames, false).statement(tokens).sql;
+    return ts;
 }
 
 TranslatedStatement rewriteCall(std::span<const Token> tokens, const RewriteContext& context,

@@ -41,6 +41,9 @@ public:
     virtual QString setRole(const QString& role, const QString& passwordSql) const = 0;
     // A double-quoted name as the engine must read it; by default as written.
     virtual QString quotedIdentifier(const Token& token) const { return token.text; }
+    // Whether "UPPER(x) LIKE pattern" gets the range its pattern implies
+    // written out, for an index on UPPER(x) to serve (see StatementRewriter.cpp).
+    virtual bool boundsPrefixSearches() const { return false; }
     // Whether an inline view after FROM or JOIN must have an alias (the
     // rewriter then names it ORA_V1, ORA_V2, ... when Oracle's text has none).
     virtual bool needsInlineViewAlias() const { return false; }

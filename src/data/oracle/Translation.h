@@ -20,6 +20,13 @@ struct TranslatedStatement {
     // reaches the server's statement text or its log. Their names hold a
     // blank, which no parameter of a statement can.
     QHash<QString, QString> suppliedTexts;
+    // When sql bounds prefix searches by ranges (Translator.h): the 1-based
+    // placeholders of their patterns, and the same statement without the
+    // ranges, to run instead when a pattern bound to one of them has no fixed
+    // start (nothing before its first % or _), where a range would cover the
+    // whole index and only cost.
+    QList<int> rangedParameters;
+    QString sqlWithoutRanges;
 };
 
 struct Translation {

@@ -65,6 +65,7 @@ public:
     QString nullAsEmpty(const QString& operand) const override { return u"IFNULL("_s + operand + u",'')"_s; }
     QString asNumber(const QString& expression) const override { return u"CAST("_s + expression + u" AS NUMERIC)"_s; }
     bool needsNullOrdering() const override { return true; }
+    bool boundsPrefixSearches() const override { return true; }
     QString setRole(const QString& role, const QString& passwordSql) const override
     {
         return u"SELECT ORA_SET_ROLE("_s + quoteLiteral(role) + u", "_s + passwordSql + u')';

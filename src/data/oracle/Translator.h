@@ -22,6 +22,12 @@
 //   ORDER BY x, y DESC         -> ORDER BY x NULLS LAST, y DESC NULLS FIRST
 //   a LIKE b                   -> a LIKE b  (PostgreSQL: a LIKE b ESCAPE '', so that a
 //                                 backslash is a plain character, as in Oracle)
+//   UPPER(x) LIKE p            -> (ORA_UPPER(x) LIKE p AND ORA_UPPER(x) >= ORA_LIKE_FLOOR(p)
+//                                  AND ORA_UPPER(x) < ORA_LIKE_CEILING(p)), where the comparison
+//                                 stands alone and p is one parameter or literal: the same rows,
+//                                 and an index on ORA_UPPER(x) can serve them
+//                                 (TranslatedStatement::rangedParameters; not on PostgreSQL,
+//                                 whose LIKE uses such an index by itself)
 //   MINUS, ^=                  -> EXCEPT, <>
 //   DATE '2024-03-05'          -> ORA_TO_DATE('2024-03-05', 'YYYY-MM-DD')
 //   DELETE tab WHERE ...       -> DELETE FROM tab WHERE ...

@@ -71,6 +71,12 @@ std::optional<QString> textArg(sqlite3_value* v)
     return text;
 }
 
+// The text of a non-NULL argument, the empty text included.
+QString textOf(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
 // A numeric argument (text is converted as Oracle would); nullopt for NULL.
 std::optional<double> numberArg(sqlite3_value* v, const char* function)
 {
@@ -356,16 +362,70 @@ void oraToDate(sqlite3_context* ctx, Args args)
 
 // ---- text functions ----------------------------------------------------------
 
+// Plain ASCII text, the usual case, changes byte by byte without leaving
+// UTF-8; anything else goes through data::upper / data::lower, which map
+// these bytes the same way.
+template <char First, char Last, QString (*Unicode)(const QString&)>
+void changeCase(sqlite3_context* ctx, sqlite3_value* v)
+{
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int size = sqlite3_value_bytes(v);
+    if (size == 0 || !bytes) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    std::string ascii(bytes, size_t(size));
+    for (char& c : ascii) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            resultText(ctx, Unicode(QString::fromUtf8(bytes, size)));
+            return;
+        }
+        if (c >= First && c <= Last)
+            c = char(c ^ 0x20);
+    }
+    sqlite3_result_text64(ctx, ascii.data(), ascii.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 void oraUpper(sqlite3_context* ctx, Args args)
 {
-    const std::optional<QString> text = textArg(args[0]);
-    text ? resultText(ctx, data::upper(*text)) : sqlite3_result_null(ctx);
+    changeCase<'a', 'z', data::upper>(ctx, args[0]);
 }
 
 void oraLower(sqlite3_context* ctx, Args args)
 {
-    const std::optional<QString> text = textArg(args[0]);
-    text ? resultText(ctx, data::lower(*text)) : sqlite3_result_null(ctx);
+    changeCase<'A', 'Z', data::lower>(ctx, args[0]);
+}
+
+// ---- range of a LIKE pattern -------------------------------------------------
+
+void oraLikeFloor(sqlite3_context* ctx, Args args)
+{
+    if (isNull(args[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray floor = likePrefix(textOf(args[0])).toUtf8();
+    sqlite3_result_text64(ctx, floor.constData(), sqlite3_uint64(floor.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void oraLikeCeiling(sqlite3_context* ctx, Args args)
+{
+    if (isNull(args[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::optional<QString> ceiling = likeCeiling(likePrefix(textOf(args[0])));
+    if (!ceiling) {
+        // Above every text: SQLite orders any blob after any text.
+        sqlite3_result_zeroblob(ctx, 0);
+        return;
+    }
+    const QByteArray utf8 = ceiling->toUtf8();
+    sqlite3_result_text64(ctx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void oraRpad(sqlite3_context* ctx, Args args)
@@ -470,6 +530,37 @@ void addFunction(sqlite3* db, const char* name, int argCount, int flags,
 
 }  // namespace
 
+QString likePrefix(const QString& pattern)
+{
+    qsizetype end = 0;
+    while (end < pattern.size() && pattern[end] != u'%' && pattern[end] != u'_')
+        ++end;
+    return pattern.left(end);
+}
+
+std::optional<QString> likeCeiling(const QString& prefix)
+{
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint& last = points.last();
+        if (last < 0x10FFFF) {
+            ++last;
+            if (last == 0xD800)   // no text holds a surrogate: the next character is U+E000
+                last = 0xE000;
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+        }
+        points.removeLast();
+    }
+    return std::nullopt;
+}
+
+void registerIndexFunctions(sqlite3* db)
+{
+    constexpr int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    addFunction(db, "ORA_UPPER", 1, pure, entry<oraUpper>);
+    addFunction(db, "ORA_LOWER", 1, pure, entry<oraLower>);
+}
+
 void registerOracleFunctions(sqlite3* db, const QString& userName)
 {
     constexpr int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -481,8 +572,9 @@ void registerOracleFunctions(sqlite3* db, const QString& userName)
     // Not deterministic: a date without year or month takes today's.
     for (int n : {1, 2})
         addFunction(db, "ORA_TO_DATE", n, SQLITE_INNOCUOUS, entry<oraToDate>);
-    addFunction(db, "ORA_UPPER", 1, pure, entry<oraUpper>);
-    addFunction(db, "ORA_LOWER", 1, pure, entry<oraLower>);
+    registerIndexFunctions(db);
+    addFunction(db, "ORA_LIKE_FLOOR", 1, pure, entry<oraLikeFloor>);
+    addFunction(db, "ORA_LIKE_CEILING", 1, pure, entry<oraLikeCeiling>);
     for (int n : {2, 3}) {
         addFunction(db, "ORA_RPAD", n, pure, entry<oraRpad>);
         addFunction(db, "ORA_SUBSTR", n, pure, entry<oraSubstr>);

@@ -18,6 +18,12 @@
 //                                 (time 00:00:00). Default fmt
 //                                 'DD/MM/YYYY HH24:MI:SS'. Bad text is an error.
 //   ORA_UPPER(t), ORA_LOWER(t)    Unicode case mapping, one character at a time ('ção' -> 'ÇÃO'; data/AsciiCase.h)
+//   ORA_LIKE_FLOOR(p)             the fixed start of the LIKE pattern p (what precedes its first % or _)
+//   ORA_LIKE_CEILING(p)           the first text above every text that starts so: the start with its
+//                                 last character moved one code point on; a blob, above every text,
+//                                 when there is none ('' or only U+10FFFF)
+//                                 (x LIKE p implies FLOOR(p) <= x < CEILING(p) for texts under the
+//                                 binary order, which lets an index on x serve a prefix search)
 //   ORA_RPAD(t, n[, pad])         padded with pad (default ' ') or cut to n
 //                                 characters; NULL when n <= 0 or any input NULL
 //   ORA_SUBSTR(t, start[, len])   start 0 is 1; a negative start counts from
@@ -36,6 +42,7 @@
 // arguments as SQL errors of the statement.
 
 #include <QString>
+#include <optional>
 
 struct sqlite3;
 
@@ -43,5 +50,16 @@ namespace data::sqlite {
 
 // Registers the functions on one connection; throws DatabaseError.
 void registerOracleFunctions(sqlite3* db, const QString& userName);
+
+// Registers only the functions that an index of a plant database may be
+// built on (ORA_UPPER, ORA_LOWER), for a connection that writes such a table
+// without the engine; the same code as the engine's, so that both connections
+// keep the index alike. Throws DatabaseError.
+void registerIndexFunctions(sqlite3* db);
+
+// The start of a LIKE pattern before its first wildcard, and the text just
+// above every text with that start (nullopt when there is none).
+QString likePrefix(const QString& pattern);
+std::optional<QString> likeCeiling(const QString& prefix);
 
 }  // namespace data::sqlite

@@ -37,6 +37,18 @@ ParamLookup withSuppliedTexts(const oracle::TranslatedStatement& ts, const Param
     };
 }
 
+// The text to run: without the ranges of prefix searches when a pattern
+// has no fixed start, where the range would cover the whole index.
+const QString& textToRun(const oracle::TranslatedStatement& ts, const ParamLookup& params)
+{
+    for (int number : ts.rangedParameters) {
+        const Value pattern = params(ts.parameterNames.at(number - 1));
+        if (pattern.isNull() || likePrefix(pattern.toText()).isEmpty())
+            return ts.sqlWithoutRanges;
+    }
+    return ts.sql;
+}
+
 }  // namespace
 
 QStringList DriverSettings::defaultExtensions()
@@ -173,8 +185,9 @@ std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const P
                             QStringLiteral("Um bloco PL/SQL não retorna registros; use a execução da instrução."),
                             QString(), sql);
     const oracle::TranslatedStatement& ts = t->statements.front();
-    auto statement = std::make_unique<SqliteStatement>(db(), ts.sql);
-    statement->bind(ts.parameterNames, withSuppliedTexts(ts, params));
+    const ParamLookup values = withSuppliedTexts(ts, params);
+    auto statement = std::make_unique<SqliteStatement>(db(), textToRun(ts, values));
+    statement->bind(ts.parameterNames, values);
     return std::make_unique<SqliteCursor>(std::move(statement), t->keepCaseNames, sql);
 }
 
@@ -188,8 +201,9 @@ qint64 SqliteConnection::execute(const QString& sql, const ParamLookup& params)
     qint64 changed = 0;
     try {
         for (const oracle::TranslatedStatement& ts : t->statements) {
-            SqliteStatement s(db(), ts.sql);
-            s.bind(ts.parameterNames, withSuppliedTexts(ts, params));
+            const ParamLookup values = withSuppliedTexts(ts, params);
+            SqliteStatement s(db(), textToRun(ts, values));
+            s.bind(ts.parameterNames, values);
             int rc;
             while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             }
