@@ -23,6 +23,7 @@ enum class DataEvent {
     Scrolled,         // the current record moved
     StateChanged,     // Browse / Edit / Insert
     FieldChanged,     // info: field index; a value in the editing buffer changed
+    RowsAppended,     // info: the row count before; rows fetched on demand came after it
 };
 
 class DataLink {

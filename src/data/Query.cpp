@@ -125,14 +125,8 @@ void Query::openRows()
         if (!fieldIndex_.contains(key))
             fieldIndex_.insert(key, int(i));
     }
-    std::vector<Value> row;
-    while (cursor->next(row)) {
-        auto r = std::make_unique<Record>();
-        r->values = std::move(row);
-        rows_.push_back(std::move(r));
-        row = {};
-    }
-    cursor.reset();
+    pending_ = std::move(cursor);
+    readRows(packetRows_ > 0 && !cachedUpdates_ ? packetRows_ : -1);
 
     attachedTo_ = &db;
     db.attachQuery(this);
@@ -143,6 +137,56 @@ void Query::openRows()
     notify(int(DataEvent::ActiveChanged));
     fire(afterOpen);
     fire(afterScroll);
+}
+
+// Reads up to limit rows (all when negative) from the pending cursor and
+// releases it at the end; on an error too, keeping the rows read.
+int Query::readRows(int limit)
+{
+    int read = 0;
+    try {
+        std::vector<Value> row;
+        while (pending_ && (limit < 0 || read < limit)) {
+            if (!pending_->next(row)) {
+                pending_.reset();
+                break;
+            }
+            auto r = std::make_unique<Record>();
+            r->values = std::move(row);
+            rows_.push_back(std::move(r));
+            row = {};
+            ++read;
+        }
+    } catch (...) {
+        pending_.reset();
+        throw;
+    }
+    return read;
+}
+
+int Query::fetchMore()
+{
+    if (!pending_)
+        return 0;
+    const int before = recordCount();
+    int read = 0;
+    try {
+        read = readRows(std::max(packetRows_, 1));
+    } catch (DatabaseError& e) {
+        if (recordCount() > before)
+            notify(int(DataEvent::RowsAppended), before);
+        e.noteContext(QStringLiteral("lendo ") + label());
+        throw;
+    }
+    if (read > 0)
+        notify(int(DataEvent::RowsAppended), before);
+    return read;
+}
+
+void Query::fetchAll()
+{
+    while (pending_)
+        fetchMore();
 }
 
 void Query::close()
@@ -183,6 +227,7 @@ void Query::discardEditing() noexcept
 
 void Query::clearCache()
 {
+    pending_.reset();
     rows_.clear();
     deleted_.clear();
     buffer_.clear();
@@ -278,6 +323,8 @@ void Query::moveTo(int index)
 {
     requireActive();
     checkBrowseMode();
+    while (pending_ && index >= recordCount())
+        fetchMore();
     const int count = recordCount();
     const int target = count == 0 ? -1 : std::clamp(index, 0, count - 1);
     fire(beforeScroll);
@@ -300,6 +347,7 @@ void Query::first()
 
 void Query::last()
 {
+    fetchAll();
     moveTo(recordCount() - 1);
     eof_ = true;
 }
@@ -346,6 +394,7 @@ void Query::gotoBookmark(Bookmark b)
 bool Query::locate(const QString& fieldName, const Value& value)
 {
     requireActive();
+    fetchAll();
     const Field& f = fieldByName(fieldName);
     const Value wanted = f.coerce(value);
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -541,6 +590,9 @@ void Query::setCachedUpdates(bool on)
     if (!on && updatesPending())
         throw DatabaseError(ErrorCategory::Usage,
                             QStringLiteral("Há alterações pendentes; grave-as ou cancele-as antes."));
+    // Edits work on every row of the result.
+    if (on)
+        fetchAll();
     cachedUpdates_ = on;
 }
 

@@ -49,6 +49,7 @@
 
 namespace data {
 
+class Cursor;
 class Database;
 class DataSource;
 class Session;
@@ -105,6 +106,24 @@ public:
     Field& field(int i) const { return *fields_[size_t(i)]; }
     Field* findField(const QString& name) const;
     Field& fieldByName(const QString& name) const;   // throws DatabaseError
+
+    // Fetching on demand, for read-only lists that are looked at from the
+    // top and seldom read whole (a lookup over every product): open() reads
+    // the first packetRows rows and keeps the cursor; the rest arrive a
+    // packet at a time as they are needed: moving past the last row read,
+    // fetchMore() (a grid scrolling down), last() and locate() (which read
+    // everything). recordCount() counts the rows read so far. The cursor is
+    // released once read to its end and when the query closes. A query that
+    // caches updates always reads every row at open(). 0 (the default):
+    // every row at open().
+    void setFetchOnDemand(int packetRows) { packetRows_ = packetRows > 0 ? packetRows : 0; }
+    int fetchOnDemand() const { return packetRows_; }
+    bool canFetchMore() const { return pending_ != nullptr; }
+    // Reads the next packet and tells the sources (RowsAppended); returns
+    // the rows read. A database error releases the cursor, keeps the rows
+    // read and is thrown.
+    int fetchMore();
+    void fetchAll();
 
     // Navigation. recNo() is 0-based; -1 when there is no current record.
     int recordCount() const { return int(rows_.size()); }
@@ -176,6 +195,7 @@ private:
     void applyRecord(Record& record, UpdateStatus status);
     void clearCache();
     void openRows();
+    int readRows(int limit);
     QString label() const;
 
     Session& session_;
@@ -186,6 +206,8 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_;   // upper-case name -> index
     std::vector<std::unique_ptr<Record>> rows_;
+    std::unique_ptr<Cursor> pending_;   // rows not read yet (fetching on demand)
+    int packetRows_ = 0;
     struct Deleted;
     std::vector<Deleted> deleted_;
     std::vector<Value> buffer_;

@@ -28,6 +28,7 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
 void TF_PesquisaGlobal5::buildLayout()
 {
     QVBoxLayout* layout = pesquisa::makeFrame(this, QStringLiteral("F_PesquisaGlobal5"), Query, DataSource1);
+    Query.setFetchOnDemand(pesquisa::kLinhasPorLeitura);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     resize(540, 438);
 

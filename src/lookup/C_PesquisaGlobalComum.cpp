@@ -16,6 +16,7 @@ TF_PesquisaClassica::TF_PesquisaClassica(const QString& objectName, const QStrin
     : QDialog(parent)
 {
     QVBoxLayout* layout = pesquisa::makeFrame(this, objectName, Query, DataSource1);
+    Query.setFetchOnDemand(pesquisa::kLinhasPorLeitura);
     const pesquisa::Commands commands{[this] { B_PesquisaClick(); }, [this] { B_OKClick(); },
                                       [this] { B_CancelaClick(); }};
     pesquisa::expoe(*this, pesquisa::makeToolbar(this, 76, pesquisa::ComLocalizar::Nao, commands));

@@ -162,6 +162,11 @@ struct Commands {
     std::function<void()> cancel;
 };
 
+// The dialogs' grids read their rows as they scroll, this many at a time (a
+// few screens' worth), so a lookup over every product of a plant shows its
+// first rows at once (data::Query::setFetchOnDemand).
+constexpr int kLinhasPorLeitura = 100;
+
 // The frame every lookup dialog starts from: its objectName, the caption
 // "Pesquisa ", the query on "Data_Base" shown through source, and the
 // vertical layout without margins that the bands and the grid fill from top

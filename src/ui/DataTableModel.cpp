@@ -184,6 +184,19 @@ int DataTableModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : rows_;
 }
 
+bool DataTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    const data::Query* q = dataSet();
+    return !parent.isValid() && q && q->isActive() && q->canFetchMore();
+}
+
+void DataTableModel::fetchMore(const QModelIndex& parent)
+{
+    data::Query* q = dataSet();
+    if (!parent.isValid() && q && q->isActive())
+        guard([q] { q->fetchMore(); });
+}
+
 int DataTableModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(columns_.size());
@@ -386,6 +399,15 @@ void DataTableModel::dataEvent(data::DataEvent event, int info)
     case data::DataEvent::StateChanged:
         // The current row now reads from, or no longer from, the editing buffer.
         emitRowChanged(q ? q->recNo() : -1);
+        return;
+    case data::DataEvent::RowsAppended:
+        if (info != rows_ || count <= rows_ || pendingShift_ != 0) {
+            reset();
+        } else {
+            beginInsertRows(QModelIndex(), rows_, count - 1);
+            rows_ = count;
+            endInsertRows();
+        }
         return;
     case data::DataEvent::Scrolled:
         break;

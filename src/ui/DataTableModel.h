@@ -95,6 +95,9 @@ public:
     bool isNotifying() const { return notifying_ > 0; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Rows a query fetching on demand has not read yet (data::Query::fetchMore).
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

@@ -6,6 +6,7 @@
 #include "LookupTestSupport.h"
 #include "data/Errors.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/PesquisaComum.h"
 #include "ui/DBGrid.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -533,6 +535,35 @@ private Q_SLOTS:
     }
 
     // The lookups the stock-entry screens open, as they open them.
+    void aLongListArrivesAsItIsNeeded()
+    {
+        // Every pair of products: 1,369 rows, more than the dialog reads at first.
+        const QString pairs = QStringLiteral(
+            "SELECT P.DESCRICAO || ' / ' || Q.DESCRICAO \"Produto\", P.CODIGO_PRODUTO || '/' || Q.CODIGO_PRODUTO "
+            "\"Código\"\nFROM ORVEK_VEN.PRODUTO P, ORVEK_VEN.PRODUTO Q\nORDER BY 2");
+        int total = 0;
+        QString lastCode;
+        const data::Value v = runWords(pairs, [&](TF_PesquisaGlobal5& d) {
+            QCOMPARE(d.Query.recordCount(), pesquisa::kLinhasPorLeitura);
+            QVERIFY(d.Query.canFetchMore());
+            QCOMPARE(d.DBGrid1->model()->rowCount(), pesquisa::kLinhasPorLeitura);
+            // Scrolling to the bottom brings the next rows.
+            QScrollBar* bar = d.DBGrid1->verticalScrollBar();
+            QTRY_VERIFY((bar->setValue(bar->maximum()), d.Query.recordCount() > pesquisa::kLinhasPorLeitura));
+            QCOMPARE(d.DBGrid1->model()->rowCount(), d.Query.recordCount());
+            // The last row is the result's, and the grid lists every row.
+            d.Query.last();
+            total = d.Query.recordCount();
+            lastCode = d.Query.fieldByName(QStringLiteral("Código")).asString();
+            QCOMPARE(d.DBGrid1->model()->rowCount(), total);
+            QCOMPARE(d.DBGrid1->currentIndex().row(), total - 1);
+            d.B_OK->click();
+        });
+        QCOMPARE(total, 37 * 37);
+        QCOMPARE(v.toText(), lastCode);
+        QVERIFY(!F_PesquisaGlobal5->Query.isActive());
+    }
+
     void demoLookups_data()
     {
         QTest::addColumn<QString>("sql");

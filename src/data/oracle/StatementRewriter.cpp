@@ -173,7 +173,9 @@ public:
     TranslatedStatement statement(std::span<const Token> tokens)
     {
         const std::vector<Node> tree = buildTree(tokens);
-        TranslatedStatement ts{join(level(tree)), parameters_, {}};
+        TranslatedStatement ts;
+        ts.sql = join(level(tree));
+        ts.parameterNames = parameters_;
         ts.rangedParameters = rangedParameters_;
         return ts;
     }
@@ -762,7 +764,10 @@ TranslatedStatement Rewriter::call(std::span<const Token> tokens)
     units.push_back({Unit::Kind::Primary, text});
     for (size_t k = after; k < nodes.size(); ++k)
         units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
-    return {joinTrimmed(units), parameters_, {}};
+    TranslatedStatement ts;
+    ts.sql = joinTrimmed(units);
+    ts.parameterNames = parameters_;
+    return ts;
 }
 
 }  // namespace

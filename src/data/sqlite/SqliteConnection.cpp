@@ -20,7 +20,9 @@ namespace {
 oracle::Translation untranslated(const QString& sql)
 {
     oracle::Translation t;
-    t.statements.push_back(oracle::TranslatedStatement{sql, {}, {}});
+    oracle::TranslatedStatement only;
+    only.sql = sql;
+    t.statements.push_back(only);
     return t;
 }
 
@@ -96,10 +98,12 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) : userName_(para
         run(QStringLiteral("PRAGMA journal_mode=WAL"), QString());
         run(QStringLiteral("PRAGMA foreign_keys=ON"), QString());
         run(QStringLiteral("PRAGMA case_sensitive_like=ON"), QString());
+        run(QStringLiteral("PRAGMA cache_size=-%1").arg(qMax(settings.pageCacheKiB, 0)), QString());
     } catch (const DatabaseError& e) {
         throw openError(e.nativeCode().toInt(), e.message(), params.target);
     }
     registerOracleFunctions(db(), params.userName);
+    statements_ = std::make_shared<StatementCache>(size_t(qMax(settings.keptStatements, 0)));
     for (const QString& extension : settings.extensions)
         loadExtension(extension);
     for (const ConnectionInitializer& init : settings.initializers)
@@ -186,7 +190,7 @@ std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const P
                             QString(), sql);
     const oracle::TranslatedStatement& ts = t->statements.front();
     const ParamLookup values = withSuppliedTexts(ts, params);
-    auto statement = std::make_unique<SqliteStatement>(db(), textToRun(ts, values));
+    auto statement = std::make_unique<SqliteStatement>(db(), textToRun(ts, values), statements_);
     statement->bind(ts.parameterNames, values);
     return std::make_unique<SqliteCursor>(std::move(statement), t->keepCaseNames, sql);
 }
@@ -202,7 +206,7 @@ qint64 SqliteConnection::execute(const QString& sql, const ParamLookup& params)
     try {
         for (const oracle::TranslatedStatement& ts : t->statements) {
             const ParamLookup values = withSuppliedTexts(ts, params);
-            SqliteStatement s(db(), textToRun(ts, values));
+            SqliteStatement s(db(), textToRun(ts, values), statements_);
             s.bind(ts.parameterNames, values);
             int rc;
             while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {

@@ -13,6 +13,7 @@
 #include "../oracle/Translation.h"
 #include "../oracle/Translator.h"
 #include "SqliteHandles.h"
+#include "StatementCache.h"
 
 #include <QHash>
 #include <functional>
@@ -29,6 +30,11 @@ using ConnectionInitializer = std::function<void(sqlite3* db, const ConnectParam
 
 struct DriverSettings {
     int busyTimeoutMs = 10000;
+    // Each connection's page cache, in KiB (SQLite's default is 2 MiB, which
+    // leaves a lookup over a plant's products reading the file page by page).
+    int pageCacheKiB = 64 * 1024;
+    // Prepared statements each connection keeps for their next run.
+    int keptStatements = 64;
     // Replaces the Oracle translation for connections opened from now on
     // (tests, other dialects); empty: the Oracle translator.
     Translator translator;
@@ -76,6 +82,7 @@ private:
     sqlite3* db() const { return handle_.get(); }
 
     DatabaseHandle handle_;
+    std::shared_ptr<StatementCache> statements_;   // after handle_: finalised before it closes
     QString userName_;
     Translator translator_;
     std::shared_ptr<oracle::Translator> oracle_;

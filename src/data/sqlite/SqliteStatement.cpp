@@ -3,14 +3,21 @@
 #include "../Errors.h"
 #include "SqliteBind.h"
 #include "SqliteErrors.h"
+#include "StatementCache.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace data::sqlite {
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : sql_(sql)
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, std::weak_ptr<StatementCache> cache)
+    : sql_(sql), cache_(std::move(cache))
 {
+    if (const auto kept = cache_.lock()) {
+        stmt_ = kept->take(sql);
+        if (stmt_)
+            return;
+    }
     const QByteArray utf8 = sql.toUtf8();
     int rc = SQLITE_OK;
     stmt_ = prepare(db, utf8.constData(), int(utf8.size()), rc);
@@ -18,7 +25,11 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : sql_(sql)
         throw errorFrom(db, sql);
 }
 
-SqliteStatement::~SqliteStatement() = default;
+SqliteStatement::~SqliteStatement()
+{
+    if (const auto kept = cache_.lock())
+        kept->giveBack(sql_, std::move(stmt_));
+}
 
 void SqliteStatement::bind(const QStringList& positionalNames, const ParamLookup& params)
 {
@@ -158,13 +169,20 @@ bool SqliteCursor::step()
 
 bool SqliteCursor::next(std::vector<Value>& row)
 {
+    // The step to a row comes when that row is asked for, so that a row the
+    // engine fails to compute fails its own read, not the one before it.
+    if (stepDue_) {
+        stepDue_ = false;
+        hasRow_ = false;
+        hasRow_ = step();
+    }
     if (!hasRow_)
         return false;
     sqlite3_stmt* stmt = statement_->get();
     row.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i)
         row[i] = columnValue(stmt, int(i), columns_[i].type);
-    hasRow_ = step();
+    stepDue_ = true;
     return true;
 }
 

@@ -7,12 +7,17 @@
 
 #include <QSet>
 #include <QStringList>
+#include <memory>
 
 namespace data::sqlite {
 
+class StatementCache;
+
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const QString& sql);   // throws DatabaseError
+    // Prepares sql, or takes it prepared from the cache, to which the
+    // destructor gives it back. Throws DatabaseError.
+    SqliteStatement(sqlite3* db, const QString& sql, std::weak_ptr<StatementCache> cache = {});
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -29,6 +34,7 @@ public:
 private:
     StatementHandle stmt_;
     QString sql_;
+    std::weak_ptr<StatementCache> cache_;
 };
 
 // Column types from the declared type: DATE gives DateTime; NUMBER, NUMERIC,
@@ -54,7 +60,8 @@ private:
     std::unique_ptr<SqliteStatement> statement_;
     QString errorSql_;
     std::vector<ColumnInfo> columns_;
-    bool hasRow_ = false;
+    bool hasRow_ = false;   // the statement stands on a row not read yet
+    bool stepDue_ = false;  // the row was read: step before the next one
 };
 
 }  // namespace data::sqlite
