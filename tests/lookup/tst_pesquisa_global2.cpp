@@ -144,17 +144,21 @@ private Q_SLOTS:
         const QString sql = QStringLiteral(
             "select P.ROWID, P.DESCRICAO \"Produto\", P.CODIGO_PRODUTO \"Código\" from ORVEK_VEN.PRODUTO P "
             "where P.CODIGO_PRODUTO in ('2001', '2002')");
-        const data::Value v = run(sql, 3, 1, 2, pgWordSearch, [](TF_PesquisaGlobal2& d) {
+        QString second;   // the statement names no order: the second row as listed
+        const data::Value v = run(sql, 3, 1, 2, pgWordSearch, [&](TF_PesquisaGlobal2& d) {
             QCOMPARE(d.ComboBox1->count(), 3);
             QCOMPARE(d.ComboBox1->currentText().toUpper(), QStringLiteral("ROWID"));
             QVERIFY(!d.DBGrid1->isColumnHidden(0));
             d.ComboBox1->setCurrentIndex(1);
             typeAndSearch(d, QStringLiteral("PICANHA"));
             QCOMPARE(d.Query.recordCount(), 2);
+            QCOMPARE(QSet<QString>({d.Query.valueAt(0, 2).toText(), d.Query.valueAt(1, 2).toText()}),
+                     QSet<QString>({QStringLiteral("2001"), QStringLiteral("2002")}));
+            second = d.Query.valueAt(1, 2).toText();
             QTest::keyClick(d.DBGrid1, Qt::Key_Down);
             QTest::keyClick(d.DBGrid1, Qt::Key_Return);
         });
-        QCOMPARE(v.toText(), QStringLiteral("2002"));
+        QCOMPARE(v.toText(), second);
     }
 
     void searchAndOrderingKeepEachOther()

@@ -295,6 +295,7 @@ private Q_SLOTS:
         const QString sql = QStringLiteral(
             "select P.ROWID, P.DESCRICAO \"Produto\", P.CODIGO_PRODUTO \"Código\" from ORVEK_VEN.PRODUTO P "
             "where P.CODIGO_PRODUTO in ('2001', '2002')");
+        QString second;   // the statement names no order: the second row as listed
         const data::Value v = run(sql, 3, defaultField, 1, pgWordSearch, QString(), [&](TF_PesquisaGlobal5& d) {
             QCOMPARE(d.ComboBox1->count(), 2);
             QCOMPARE(d.ComboBox1->itemText(0), QStringLiteral("Produto"));
@@ -305,11 +306,14 @@ private Q_SLOTS:
             typeAndSearch(d, QStringLiteral("PICANHA"));
             QVERIFY(d.DBGrid1->isColumnHidden(0));   // also after a new opening
             QVERIFY(d.isVisible());
-            const QPoint second = d.DBGrid1->visualRect(d.DBGrid1->model()->index(1, 1)).center();
-            QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, second);
-            QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, second);
+            QCOMPARE(QSet<QString>({d.Query.valueAt(0, 2).toText(), d.Query.valueAt(1, 2).toText()}),
+                     QSet<QString>({QStringLiteral("2001"), QStringLiteral("2002")}));
+            second = d.Query.valueAt(1, 2).toText();
+            const QPoint at = d.DBGrid1->visualRect(d.DBGrid1->model()->index(1, 1)).center();
+            QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, at);
         });
-        QCOMPARE(v.toText(), QStringLiteral("2002"));
+        QCOMPARE(v.toText(), second);
     }
 
     void closing_data()
