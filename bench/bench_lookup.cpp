@@ -21,6 +21,7 @@
 #include "module/LibMain.h"
 #include "module/lancamento_producao.h"
 #include "plantdb/PlantDb.h"
+#include "ui/DBGrid.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -44,8 +45,8 @@ const QString kProductLookup = QStringLiteral(
     "SELECT /*PRG #8258*/ DESCRICAO \"Produto\",\n       CODIGO_PRODUTO \"Código\"\n  FROM ORVEK_VEN.PRODUTO\n"
     " ORDER BY DESCRICAO");
 
-// Five products at every size: "ALCATRA 00012xx" with xx = 01, 21, 41, 61, 81.
-const QString kSearchText = QStringLiteral("alcatra 00012");
+// Five products at every size: "alcatra 00001xx" with xx = 01, 21, 41, 61, 81.
+const QString kSearchText = QStringLiteral("alcatra 00001");
 
 void fail(const char* what, sqlite3* db)
 {
@@ -105,7 +106,7 @@ public:
     int run()
     {
         int rows = 0;
-        for (const char* from : {"ALCATRA 00012", "alcatra 00012"}) {
+        for (const char* from : {"ALCATRA 00001", "alcatra 00001"}) {
             QByteArray to(from);
             to.back() = char(to.back() + 1);
             sqlite3_bind_text(statement_.get(), 1, from, -1, SQLITE_STATIC);
@@ -159,12 +160,13 @@ int engineSearch(const QString& condition)
 }
 
 // Opens the dialog over every product and cancels it as soon as it waits
-// for the user; returns the seconds until then.
+// for the user with its grid painted; returns the seconds until then.
 double openDialog(int& rows)
 {
     double seconds = 0;
     const auto t0 = std::chrono::steady_clock::now();
     QTimer::singleShot(0, F_PesquisaGlobal5, [&] {
+        F_PesquisaGlobal5->DBGrid1->viewport()->repaint();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         rows = F_PesquisaGlobal5->Query.recordCount();
         F_PesquisaGlobal5->B_Cancela->click();
