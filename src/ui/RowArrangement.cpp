@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace ui {
@@ -11,17 +12,17 @@ void RowArrangement::clear()
     order_.clear();
     positionOf_.clear();
     groups_.clear();
-    paths_.clear();
+    keys_.clear();
     rows_.clear();
     rowOf_.clear();
 }
 
-QString RowArrangement::pathOf(const Group& group, const std::vector<SortKeys>& keys) const
+QString RowArrangement::pathOf(const Group& group) const
 {
     const int record = order_[size_t(group.begin)];
     QString path;
     for (int level = 0; level <= group.level; ++level) {
-        path += keys[size_t(level)].signature(record);
+        path += keys_[size_t(level)].signature(record);
         path += QChar(0x1F);
     }
     return path;
@@ -30,18 +31,19 @@ QString RowArrangement::pathOf(const Group& group, const std::vector<SortKeys>& 
 void RowArrangement::arrange(const data::Query& query, const std::vector<SortField>& fields, int groupLevels,
                              bool keepExpanded)
 {
-    // The state of the groups so far, by their values.
-    QHash<QString, bool> wasExpanded;
+    // The groups open so far, by their values (the rest start closed).
+    QSet<QString> wasExpanded;
     if (keepExpanded && groupLevels == groupLevels_)
-        for (size_t g = 0; g < groups_.size(); ++g)
-            wasExpanded.insert(paths_[g], groups_[g].expanded);
+        for (const Group& group : groups_)
+            if (group.expanded)
+                wasExpanded.insert(pathOf(group));
 
     clear();
     groupLevels_ = std::clamp(groupLevels, 0, int(fields.size()));
-    std::vector<SortKeys> keys;
-    keys.reserve(fields.size());
+    keys_.reserve(fields.size());
     for (const SortField& f : fields)
-        keys.emplace_back(query, f.field);
+        keys_.emplace_back(query, f.field);
+    const std::vector<SortKeys>& keys = keys_;
     const int records = query.isActive() ? query.recordCount() : 0;
     if (keys.empty()) {
         order_.resize(size_t(records));
@@ -91,11 +93,9 @@ void RowArrangement::arrange(const data::Query& query, const std::vector<SortFie
         for (int g : open)
             if (g >= 0)
                 groups_[size_t(g)].end = records;
-        paths_.reserve(groups_.size());
-        for (Group& group : groups_) {
-            paths_.push_back(pathOf(group, keys));
-            group.expanded = wasExpanded.value(paths_.back(), false);
-        }
+        if (!wasExpanded.isEmpty())
+            for (Group& group : groups_)
+                group.expanded = wasExpanded.contains(pathOf(group));
     }
     layout();
 }

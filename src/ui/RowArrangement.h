@@ -21,7 +21,6 @@
 
 #include "RowOrder.h"
 
-#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -93,12 +92,13 @@ private:
     void emitGroup(int group);
     // The rows shown under a group while it is expanded.
     int rowsUnder(int group) const;
-    QString pathOf(const Group& group, const std::vector<SortKeys>& keys) const;
+    // A group's values, to recognise it in the next arrangement.
+    QString pathOf(const Group& group) const;
 
     std::vector<int> order_;        // position -> record
     std::vector<int> positionOf_;   // record -> position
     std::vector<Group> groups_;     // in the order they are shown
-    std::vector<QString> paths_;    // each group's values, to recognise it again
+    std::vector<SortKeys> keys_;    // the keys the rows were ordered by
     std::vector<int> rows_;         // row -> position (>= 0) or -(group + 1)
     std::vector<int> rowOf_;        // record -> row standing for it
     int groupLevels_ = 0;

@@ -2,9 +2,12 @@
 
 #include "data/Query.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <limits>
 
 namespace ui {
@@ -63,170 +66,350 @@ int compareText(const QString& a, const QString& b)
     return sign(QString::compare(a, b, Qt::CaseSensitive));
 }
 
+// --- ranking numbers -------------------------------------------------------------
+
+namespace {
+
+// A number and its row; key orders as the number does (see orderBits).
+struct NumberEntry {
+    std::uint64_t key;
+    int row;
+};
+
+// The bits of a double as an unsigned integer of the same order: negative
+// numbers flipped whole, positive ones with the sign bit set. 0 and -0 are
+// one number (the caller passes 0 for both); NaN never comes here.
+inline std::uint64_t orderBits(double d)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    constexpr std::uint64_t sign = std::uint64_t(1) << 63;
+    return (bits & sign) ? ~bits : (bits | sign);
+}
+
+// Orders the entries by key, entries of equal keys in the order given (the
+// rows'). Values read in a list's order are often in order already, or in
+// the opposite order: both take one pass. Otherwise a radix sort over
+// 11-bit digits, skipping digits that every key shares.
+void sortNumberEntries(std::vector<NumberEntry>& entries)
+{
+    const size_t n = entries.size();
+    bool ascending = true;
+    bool descending = true;
+    for (size_t i = 1; i < n && (ascending || descending); ++i) {
+        ascending = ascending && entries[i - 1].key <= entries[i].key;
+        descending = descending && entries[i - 1].key >= entries[i].key;
+    }
+    if (ascending)
+        return;
+    if (descending) {
+        // Runs of equal keys come in reverse, each keeping its own order.
+        std::vector<NumberEntry> out;
+        out.reserve(n);
+        size_t end = n;
+        while (end > 0) {
+            size_t begin = end - 1;
+            while (begin > 0 && entries[begin - 1].key == entries[end - 1].key)
+                --begin;
+            out.insert(out.end(), entries.begin() + std::ptrdiff_t(begin), entries.begin() + std::ptrdiff_t(end));
+            end = begin;
+        }
+        entries.swap(out);
+        return;
+    }
+    constexpr int bitsPerDigit = 11;
+    constexpr int digits = (64 + bitsPerDigit - 1) / bitsPerDigit;
+    constexpr size_t buckets = size_t(1) << bitsPerDigit;
+    constexpr std::uint64_t mask = buckets - 1;
+    std::vector<std::uint32_t> counts(digits * buckets, 0);
+    for (const NumberEntry& e : entries)
+        for (int d = 0; d < digits; ++d)
+            ++counts[size_t(d) * buckets + ((e.key >> (d * bitsPerDigit)) & mask)];
+    std::vector<NumberEntry> scratch(n);
+    for (int d = 0; d < digits; ++d) {
+        std::uint32_t* count = counts.data() + size_t(d) * buckets;
+        const int shift = d * bitsPerDigit;
+        if (count[(entries.front().key >> shift) & mask] == n)
+            continue;   // every key has this digit
+        std::uint32_t sum = 0;
+        for (size_t b = 0; b < buckets; ++b) {
+            const std::uint32_t c = count[b];
+            count[b] = sum;
+            sum += c;
+        }
+        for (const NumberEntry& e : entries)
+            scratch[count[(e.key >> shift) & mask]++] = e;
+        entries.swap(scratch);
+    }
+}
+
+// --- ranking texts ----------------------------------------------------------------
+
+// The distinct texts of a field: an open addressing table over the texts
+// as they are (only exactly equal texts are one), keeping a copy of each.
+class DistinctTexts {
+public:
+    explicit DistinctTexts(size_t texts)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * texts)
+            capacity *= 2;
+        slots_.assign(capacity, 0);
+        mask_ = capacity - 1;
+    }
+
+    // The index of the text among the distinct ones, adding it if new.
+    std::uint32_t add(const QString& text)
+    {
+        const QStringView view(text);
+        const size_t hash = qHash(view, 0);
+        for (size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+            const std::uint32_t entry = slots_[slot];
+            if (entry == 0) {
+                texts_.push_back(text);
+                hashes_.push_back(hash);
+                slots_[slot] = std::uint32_t(texts_.size());
+                return std::uint32_t(texts_.size() - 1);
+            }
+            const std::uint32_t index = entry - 1;
+            if (hashes_[index] == hash && QStringView(texts_[index]) == view)
+                return index;
+        }
+    }
+
+    size_t size() const { return texts_.size(); }
+    const QString& text(size_t index) const { return texts_[index]; }
+
+private:
+    std::vector<std::uint32_t> slots_;   // index + 1, or 0 for a free slot
+    size_t mask_ = 0;
+    std::vector<QString> texts_;
+    std::vector<size_t> hashes_;
+};
+
+// The distinct texts in the order compareText gives them: each folded once
+// (see compareText), its first four folded code units packed into one
+// integer that settles most comparisons. Returns the texts' indexes in order.
+std::vector<std::uint32_t> orderTexts(const DistinctTexts& distinct)
+{
+    const auto& table = foldTable();
+    const size_t count = distinct.size();
+    std::vector<std::uint64_t> prefixes(count);
+    std::vector<char16_t> folded;
+    std::vector<size_t> starts(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const QString& text = distinct.text(i);
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+        std::uint64_t prefix = 0;
+        for (qsizetype c = 0; c < text.size(); ++c) {
+            const char16_t f = fold(p[c], table);
+            folded.push_back(f);
+            if (c < 4)
+                prefix |= std::uint64_t(f) << (48 - 16 * c);
+        }
+        prefixes[i] = prefix;
+        starts[i + 1] = folded.size();
+    }
+    // A missing code unit counts as 0, below any other: a text that is the
+    // start of another comes first, as compareText has it.
+    const auto foldedText = [&](std::uint32_t i) {
+        return QStringView(folded.data() + starts[i], qsizetype(starts[i + 1] - starts[i]));
+    };
+    std::vector<std::uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = std::uint32_t(i);
+    // Distinct texts never compare equal: no need for a stable sort.
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (prefixes[a] != prefixes[b])
+            return prefixes[a] < prefixes[b];
+        const int byLetters = foldedText(a).compare(foldedText(b), Qt::CaseSensitive);
+        if (byLetters != 0)
+            return byLetters < 0;
+        return QString::compare(distinct.text(a), distinct.text(b), Qt::CaseSensitive) < 0;
+    });
+    return order;
+}
+
+}  // namespace
+
 // --- keys -----------------------------------------------------------------------
 
 SortKeys::SortKeys(const data::Query& query, int field)
 {
-    const int rows = query.isActive() ? query.recordCount() : 0;
-    kinds_.resize(size_t(rows), Empty);
-    numbers_.resize(size_t(rows), -std::numeric_limits<double>::infinity());
-    for (int r = 0; r < rows; ++r) {
-        if (hasText_)
-            foldedStart_.push_back(qsizetype(foldedChars_.size()));
-        const data::Value& v = query.valueAt(r, field);
+    std::vector<const data::Value*> values;
+    if (query.isActive())
+        query.columnValues(field, values);
+    const size_t rows = values.size();
+    ranks_.assign(rows, 0);
+    numbers_.assign(rows, -std::numeric_limits<double>::infinity());
+
+    // Each row's value by kind: empty, number or text (counted among the
+    // distinct texts as it comes, while its value is at hand).
+    std::vector<int> empties;
+    std::vector<NumberEntry> numbers;
+    numbers.reserve(rows);
+    std::vector<int> textRows;
+    std::vector<std::uint32_t> textIndex;
+    std::unique_ptr<DistinctTexts> distinct;
+    // The values, and a text's characters, are fetched a few rows ahead.
+    constexpr size_t valuesAhead = 16;
+    constexpr size_t textsAhead = 8;
+    for (size_t r = 0; r < rows; ++r) {
+        if (r + valuesAhead < rows)
+            __builtin_prefetch(values[r + valuesAhead]);
+        if (r + textsAhead < rows && values[r + textsAhead]->type() == data::Value::Type::Text)
+            __builtin_prefetch(values[r + textsAhead]->text().constData());
+        const data::Value& v = *values[r];
+        double number = 0;
         switch (v.type()) {
         case data::Value::Type::Null:
-            break;
-        case data::Value::Type::Integer:
-            kinds_[size_t(r)] = Number;
-            numbers_[size_t(r)] = double(v.integer());
-            break;
-        case data::Value::Type::Float:
-            kinds_[size_t(r)] = Number;
-            numbers_[size_t(r)] = v.floating();
-            break;
-        case data::Value::Type::DateTime:
-            kinds_[size_t(r)] = Number;
-            numbers_[size_t(r)] = v.dateTime().days();
-            break;
-        case data::Value::Type::Boolean:
-            kinds_[size_t(r)] = Number;
-            numbers_[size_t(r)] = v.boolean() ? 1.0 : 0.0;
-            break;
+            empties.push_back(int(r));
+            continue;
+        case data::Value::Type::Integer: number = double(v.integer()); break;
+        case data::Value::Type::Float: number = v.floating(); break;
+        case data::Value::Type::DateTime: number = v.dateTime().days(); break;
+        case data::Value::Type::Boolean: number = v.boolean() ? 1.0 : 0.0; break;
         case data::Value::Type::Text:
         case data::Value::Type::Bytes:
-            if (!hasText_) {
-                hasText_ = true;
-                texts_.resize(size_t(rows));
-                foldedStart_.reserve(size_t(rows) + 1);
-                foldedStart_.assign(size_t(r) + 1, 0);
-            }
-            kinds_[size_t(r)] = Text;
-            texts_[size_t(r)] = v.type() == data::Value::Type::Text ? v.text() : v.toText();
-            addFolded(r);
-            break;
+            if (!distinct)
+                distinct = std::make_unique<DistinctTexts>(rows - r);
+            textRows.push_back(int(r));
+            textIndex.push_back(v.type() == data::Value::Type::Text ? distinct->add(v.text()) : distinct->add(v.toText()));
+            continue;
         }
         // NaN has no place in an order: it counts as empty.
-        if (kinds_[size_t(r)] == Number && std::isnan(numbers_[size_t(r)])) {
-            kinds_[size_t(r)] = Empty;
-            numbers_[size_t(r)] = -std::numeric_limits<double>::infinity();
+        if (std::isnan(number)) {
+            empties.push_back(int(r));
+            continue;
         }
+        if (number == 0)
+            number = 0;   // -0 is 0
+        numbers_[r] = number;
+        numbers.push_back({orderBits(number), int(r)});
     }
-    if (hasText_)
-        foldedStart_.push_back(qsizetype(foldedChars_.size()));
+
+    ascending_.reserve(rows);
+    std::uint32_t rank = 0;
+    if (!empties.empty()) {
+        hasEmpty_ = true;
+        ascending_.insert(ascending_.end(), empties.begin(), empties.end());
+        rank = 1;
+    }
+    sortNumberEntries(numbers);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0 && numbers[i].key != numbers[i - 1].key)
+            ++rank;
+        ranks_[size_t(numbers[i].row)] = rank;
+        ascending_.push_back(numbers[i].row);
+    }
+    if (!numbers.empty())
+        ++rank;
+    firstTextRank_ = rank;
+
+    if (!textRows.empty()) {
+        // Ranked through the distinct texts; the rows then fall into place
+        // by a counting sort over the ranks, which keeps their order.
+        const std::vector<std::uint32_t> sorted = orderTexts(*distinct);
+        std::vector<std::uint32_t> rankOf(sorted.size());
+        texts_.reserve(sorted.size());
+        for (size_t k = 0; k < sorted.size(); ++k) {
+            rankOf[sorted[k]] = std::uint32_t(k);
+            texts_.push_back(distinct->text(sorted[k]));
+        }
+        std::vector<std::uint32_t> starts(sorted.size() + 1, 0);
+        for (size_t i = 0; i < textRows.size(); ++i)
+            ++starts[rankOf[textIndex[i]] + 1];
+        for (size_t k = 1; k < starts.size(); ++k)
+            starts[k] += starts[k - 1];
+        const size_t base = ascending_.size();
+        ascending_.resize(rows);
+        for (size_t i = 0; i < textRows.size(); ++i) {
+            const std::uint32_t k = rankOf[textIndex[i]];
+            ranks_[size_t(textRows[i])] = firstTextRank_ + k;
+            ascending_[base + starts[k]++] = textRows[i];
+        }
+        rank = firstTextRank_ + std::uint32_t(sorted.size());
+    }
+    rankCount_ = rank;
 }
 
-void SortKeys::addFolded(int row)
+std::vector<int> SortKeys::order(bool descending) const
 {
-    const auto& table = foldTable();
-    const QString& text = texts_[size_t(row)];
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        foldedChars_.push_back(fold(p[i], table));
-}
-
-QStringView SortKeys::folded(int row) const
-{
-    const qsizetype begin = foldedStart_[size_t(row)];
-    return QStringView(foldedChars_.data() + begin, foldedStart_[size_t(row) + 1] - begin);
-}
-
-int SortKeys::compare(int a, int b) const
-{
-    const std::uint8_t ka = kinds_[size_t(a)];
-    const std::uint8_t kb = kinds_[size_t(b)];
-    if (ka != kb)
-        return ka < kb ? -1 : 1;
-    switch (ka) {
-    case Number: {
-        const double x = numbers_[size_t(a)];
-        const double y = numbers_[size_t(b)];
-        return (x > y) - (x < y);
+    if (!descending)
+        return ascending_;
+    // The ranks from the last, each rank's rows in dataset order.
+    std::vector<int> out;
+    out.reserve(ascending_.size());
+    size_t end = ascending_.size();
+    while (end > 0) {
+        const std::uint32_t last = ranks_[size_t(ascending_[end - 1])];
+        size_t begin = end - 1;
+        while (begin > 0 && ranks_[size_t(ascending_[begin - 1])] == last)
+            --begin;
+        out.insert(out.end(), ascending_.begin() + std::ptrdiff_t(begin), ascending_.begin() + std::ptrdiff_t(end));
+        end = begin;
     }
-    case Text: {
-        // The same answer as compareText, without folding on every comparison.
-        const int byLetters = folded(a).compare(folded(b), Qt::CaseSensitive);
-        if (byLetters != 0)
-            return sign(byLetters);
-        return sign(QString::compare(texts_[size_t(a)], texts_[size_t(b)], Qt::CaseSensitive));
-    }
-    default:
-        return 0;
-    }
+    return out;
 }
 
 QString SortKeys::signature(int row) const
 {
-    switch (kinds_[size_t(row)]) {
-    case Number: return QLatin1Char('n') + QString::number(numbers_[size_t(row)], 'g', 17);
-    case Text: return QLatin1Char('t') + texts_[size_t(row)];
-    default: return QStringLiteral("e");
-    }
+    const std::uint32_t r = ranks_[size_t(row)];
+    if (hasEmpty_ && r == 0)
+        return QStringLiteral("e");
+    if (r >= firstTextRank_)
+        return QLatin1Char('t') + texts_[size_t(r - firstTextRank_)];
+    return QLatin1Char('n') + QString::number(numbers_[size_t(row)], 'g', 17);
 }
 
 // --- ordering ---------------------------------------------------------------------
 
 namespace {
 
-// One numeric field: sorts (key, row) pairs in place, the row breaking ties,
-// which keeps equal rows in dataset order without a stable sort's buffer.
-std::vector<int> sortNumbers(const SortKeys& keys, bool descending)
+// The rows of order, ordered again by one field's ranks; rows of one rank
+// keep their order in order (a counting sort).
+std::vector<int> orderByRanks(const std::vector<int>& order, const SortKeys& keys, bool descending)
 {
-    struct Entry {
-        double key;
-        int row;
-    };
-    const int rows = keys.rowCount();
-    std::vector<Entry> entries(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r)
-        entries[size_t(r)] = {descending ? -keys.number(r) : keys.number(r), r};
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.key < b.key || (a.key == b.key && a.row < b.row);
-    });
-    std::vector<int> order(static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i)
-        order[size_t(i)] = entries[size_t(i)].row;
-    return order;
+    const std::uint32_t ranks = keys.rankCount();
+    std::vector<std::uint32_t> starts(size_t(ranks) + 1, 0);
+    const auto key = [&](int row) { return descending ? ranks - 1 - keys.rank(row) : keys.rank(row); };
+    for (int row : order)
+        ++starts[key(row) + 1];
+    for (size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    std::vector<int> out(order.size());
+    for (int row : order)
+        out[starts[key(row)]++] = row;
+    return out;
 }
 
 }  // namespace
 
 std::vector<int> sortRows(const std::vector<SortKeys>& keys, const std::vector<SortField>& fields)
 {
-    const int rows = keys.empty() ? 0 : keys.front().rowCount();
-    if (keys.size() == 1 && keys.front().isNumeric())
-        return sortNumbers(keys.front(), fields.front().descending);
-    std::vector<int> order(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r)
-        order[size_t(r)] = r;
     if (keys.empty())
-        return order;
-    // A merge sort: fewer comparisons than a quick sort, and rows with equal
-    // keys stay in dataset order by themselves.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (size_t k = 0; k < keys.size(); ++k) {
-            const int c = keys[k].compare(a, b);
-            if (c != 0)
-                return fields[k].descending ? c > 0 : c < 0;
-        }
-        return false;
-    });
+        return {};
+    // The last field first, then each field before it: every pass keeps
+    // the order of rows it finds equal, so the first field decides and the
+    // next break its ties.
+    std::vector<int> order = keys.back().order(fields[keys.size() - 1].descending);
+    for (size_t k = keys.size() - 1; k-- > 0;)
+        order = orderByRanks(order, keys[k], fields[k].descending);
     return order;
 }
 
 std::vector<int> sortRows(const data::Query& query, const std::vector<SortField>& fields)
 {
-    std::vector<SortKeys> keys;
-    keys.reserve(fields.size());
-    for (const SortField& f : fields)
-        keys.emplace_back(query, f.field);
-    if (keys.empty()) {
+    if (fields.empty()) {
         const int rows = query.isActive() ? query.recordCount() : 0;
         std::vector<int> order(static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r)
             order[size_t(r)] = r;
         return order;
     }
+    std::vector<SortKeys> keys;
+    keys.reserve(fields.size());
+    for (const SortField& f : fields)
+        keys.emplace_back(query, f.field);
     return sortRows(keys, fields);
 }
 

@@ -14,8 +14,14 @@
 //   std::vector<int> order = ui::sortRows(query, {{nameField}, {dateField, true}});
 //   // order[0] is the dataset row shown first
 //
-// Reads every row once through Query::valueAt (the current record from its
-// editing buffer) and keeps nothing of the query afterwards.
+// Reads every row once (the current record from its editing buffer) and
+// keeps nothing of the query afterwards.
+//
+// How it stays fast on a month of entries: a field's values are read once
+// into flat arrays and ranked (equal values share a rank, the ranks follow
+// the order above), so that ordering rows, comparing two of them and
+// ordering by several fields are work on integers. Numbers are ranked by a
+// radix sort of their bits; texts by sorting each distinct text once.
 
 #include <QString>
 #include <cstdint>
@@ -38,15 +44,27 @@ struct SortField {
     bool descending = false;
 };
 
-// The keys of one field for every row of a dataset, read once.
+// The keys of one field for every row of a dataset, read once and ranked.
 class SortKeys {
 public:
     SortKeys(const data::Query& query, int field);
 
-    int rowCount() const { return int(kinds_.size()); }
+    int rowCount() const { return int(ranks_.size()); }
     // Orders two rows by this field, ascending: < 0, 0 or > 0.
-    int compare(int a, int b) const;
-    bool isNumeric() const { return !hasText_; }
+    int compare(int a, int b) const
+    {
+        const std::uint32_t x = ranks_[size_t(a)];
+        const std::uint32_t y = ranks_[size_t(b)];
+        return (x > y) - (x < y);
+    }
+    // The row's place among the distinct values, ascending from 0: rows
+    // compare as their ranks do.
+    std::uint32_t rank(int row) const { return ranks_[size_t(row)]; }
+    std::uint32_t rankCount() const { return rankCount_; }
+    // The rows in this field's order; rows of one rank in dataset order.
+    std::vector<int> order(bool descending) const;
+
+    bool isNumeric() const { return texts_.empty(); }
     // The numeric key of a row (-infinity for an empty value); valid when
     // the field holds no text.
     double number(int row) const { return numbers_[size_t(row)]; }
@@ -54,20 +72,14 @@ public:
     QString signature(int row) const;
 
 private:
-    enum Kind : std::uint8_t { Empty, Number, Text };
-    void addFolded(int row);
-    QStringView folded(int row) const;
-
-    std::vector<std::uint8_t> kinds_;
-    std::vector<double> numbers_;
-    // Only when some row holds text: each row's text, and the same text
-    // folded as compareText folds it, kept end to end in one buffer (a
-    // row's folded text runs from foldedStart_[row] to foldedStart_[row + 1]),
-    // so that comparing two rows is a plain comparison of code units.
+    std::vector<std::uint32_t> ranks_;
+    std::uint32_t rankCount_ = 0;
+    std::vector<int> ascending_;   // the rows in ascending order
+    std::vector<double> numbers_;  // per row; -infinity unless a number
+    // The distinct texts, by rank; texts rank from firstTextRank_ on.
     std::vector<QString> texts_;
-    std::vector<char16_t> foldedChars_;
-    std::vector<qsizetype> foldedStart_;
-    bool hasText_ = false;
+    std::uint32_t firstTextRank_ = 0;
+    bool hasEmpty_ = false;        // rank 0 is the empty values'
 };
 
 // The dataset's rows in the order of the fields (the first decides, the next
