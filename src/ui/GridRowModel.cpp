@@ -123,7 +123,16 @@ void GridRowModel::arrange(const std::vector<Level>& groups, const std::vector<L
     const bool sameGroups = columnsOf(groups) == columnsOf(groups_);
     groups_ = groups;
     sorts_ = sorts;
-    beginResetModel();
+    // The rows change places (and group rows come or go) but stay the same
+    // records: the views keep their current and selected rows through the
+    // persistent indexes, each moved to the row that stands for its record
+    // now, rather than being reset.
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> records;
+    records.reserve(size_t(before.size()));
+    for (const QModelIndex& index : before)
+        records.push_back(recordAt(index.row()));
     arranged_ = !groups_.empty() || !sorts_.empty();
     if (arranged_) {
         rebuild(sameGroups);
@@ -131,7 +140,14 @@ void GridRowModel::arrange(const std::vector<Level>& groups, const std::vector<L
         arrangement_.clear();
         groupColumns_.clear();
     }
-    endResetModel();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = rowOf(records[size_t(i)]);
+        after.append(row >= 0 ? index(row, before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
     Q_EMIT rowsArranged();
 }
 

@@ -46,7 +46,9 @@ public:
     // Groups by the first columns (outermost first) and orders each group's
     // records by the others; nothing at all shows the dataset's order. A
     // grouping by other columns than before starts with every group
-    // collapsed. Columns the dataset lacks are left out.
+    // collapsed. Columns the dataset lacks are left out. The views hear of
+    // it as a change of layout, their current and selected rows following
+    // their records.
     void arrange(const std::vector<Level>& groups, const std::vector<Level>& sorts);
     bool isArranged() const { return arranged_; }
     // The columns the rows are grouped by, outermost first.
