@@ -310,22 +310,6 @@ const Value& Query::valueAt(int row, int column) const
     return rows_[size_t(row)]->values[size_t(column)];
 }
 
-void Query::columnValues(int column, std::vector<const Value*>& out) const
-{
-    // Every record is a block of its own with its values in another: fetch
-    // the records a few rows ahead, so that many are on their way at once.
-    constexpr size_t ahead = 8;
-    const size_t rows = rows_.size();
-    out.resize(rows);
-    for (size_t r = 0; r < rows; ++r) {
-        if (r + ahead < rows)
-            __builtin_prefetch(rows_[r + ahead].get());
-        out[r] = rows_[r]->values.data() + column;
-    }
-    if (current_ >= 0 && isEditing())
-        out[size_t(current_)] = &buffer_[size_t(column)];
-}
-
 // --- navigation -------------------------------------------------------------
 
 void Query::requireActive() const

@@ -169,10 +169,6 @@ public:
     // Read access for grids and reports, without moving the cursor: the
     // current record reads from the editing buffer while editing.
     const Value& valueAt(int row, int column) const;
-    // The same for every row at once: out[row] is &valueAt(row, column).
-    // The pointers hold until the rows or the editing buffer change. Reads
-    // the rows ahead of need, which a loop over valueAt cannot.
-    void columnValues(int column, std::vector<const Value*>& out) const;
 
     Event beforeOpen, afterOpen, beforeClose, afterClose;
     Event beforeInsert, onNewRecord, afterInsert, beforeEdit, afterEdit;

@@ -235,10 +235,13 @@ std::vector<std::uint32_t> orderTexts(const DistinctTexts& distinct)
 
 SortKeys::SortKeys(const data::Query& query, int field)
 {
-    std::vector<const data::Value*> values;
-    if (query.isActive())
-        query.columnValues(field, values);
-    const size_t rows = values.size();
+    // Where every row's value is first: the rows' records are read one
+    // after the other without waiting on each (no record depends on the
+    // last), then the values themselves a few rows ahead of need.
+    const size_t rows = query.isActive() ? size_t(query.recordCount()) : 0;
+    std::vector<const data::Value*> values(rows);
+    for (size_t r = 0; r < rows; ++r)
+        values[r] = &query.valueAt(int(r), field);
     ranks_.assign(rows, 0);
     numbers_.assign(rows, -std::numeric_limits<double>::infinity());
 

@@ -10,6 +10,8 @@
 #include "ui/RowOrder.h"
 
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using ui::RowArrangement;
 using ui::SortField;
@@ -63,6 +65,109 @@ public:
 int sign(int v)
 {
     return (v > 0) - (v < 0);
+}
+
+// Rows of hostile texts, numbers and dates: quotes, backslash, wildcards,
+// NUL, 10,000 characters, accents, other scripts, characters outside the
+// BMP, empty values, negative numbers and -0, dates before 1900 and equal
+// keys in every column (ID, T, N, D).
+class HostileRows {
+public:
+    HostileRows() : q(fx.session)
+    {
+        fx.exec("create table H (ID INTEGER, T VARCHAR(10010), N NUMBER, D DATE)");
+        const QString longText(10000, QLatin1Char('x'));
+        const QList<data::Value> texts = {
+            data::Value(QStringLiteral("O'Brien")),  data::Value(QStringLiteral("a\\b")),
+            data::Value(QStringLiteral("100%")),     data::Value(QStringLiteral("a_b")),
+            data::Value(QStringLiteral("nul")),      data::Value(QStringLiteral("nul")),
+            data::Value(longText + QLatin1Char('y')),
+            data::Value(longText),                   data::Value(QStringLiteral("Água")),
+            data::Value(QStringLiteral("agua")),     data::Value(QStringLiteral("AGUA")),
+            data::Value(QStringLiteral("ação")),     data::Value(QStringLiteral("acao")),
+            data::Value(QStringLiteral("Ñandu")),    data::Value(QStringLiteral("nandu")),
+            data::Value(QStringLiteral("Ωmega")),    data::Value(QStringLiteral("ωmega")),
+            data::Value(QStringLiteral("\U0001F600b")), data::Value(QStringLiteral("\U0001F600A")),
+            data::Value(QStringLiteral("\uFFFF")),  data::Value(QStringLiteral("e\u0301")),
+            data::Value(QStringLiteral("é")),        data::Value(QStringLiteral(" ")),
+            data::Value(),                           data::Value(QStringLiteral("agua")),
+            data::Value(QStringLiteral("Água")),     data::Value(QStringLiteral("Z")),
+            data::Value(QStringLiteral("z")),        data::Value(),
+        };
+        const QList<data::Value> numbers = {data::Value(-1e300), data::Value(qint64(-5)), data::Value(-0.5),
+                                            data::Value(0.0),    data::Value(),           data::Value(-0.0),
+                                            data::Value(2.5),    data::Value(qint64(-5)), data::Value(1e300),
+                                            data::Value(qint64(3))};
+        const QList<data::Value> dates = {data::Value(data::DateTime(-1000)), data::Value(data::DateTime(-1)),
+                                          data::Value(data::DateTime(0)),     data::Value(data::DateTime(45356.5)),
+                                          data::Value(),                      data::Value(data::DateTime(-36522)),
+                                          data::Value(data::DateTime(45356.5)), data::Value(data::DateTime(-1))};
+        data::Query insert(fx.session);
+        insert.setSql(QStringLiteral("insert into H values (:ID, :T, :N, :D)"));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            insert.paramByName(QStringLiteral("ID")).setValue(data::Value(qint64(i)));
+            insert.paramByName(QStringLiteral("T")).setValue(texts[i]);
+            insert.paramByName(QStringLiteral("N")).setValue(numbers[i % numbers.size()]);
+            insert.paramByName(QStringLiteral("D")).setValue(dates[i % dates.size()]);
+            insert.execSql();
+        }
+        q.setSql(QStringLiteral("select ID, T, N, D from H order by ID"));
+        q.open();
+        // A NUL never reaches the database, but may stand in a record being
+        // edited: row 4 holds "nul\0x" in its editing buffer.
+        local.setSql(data::UpdateKind::Modify, {"/* local */"});
+        q.setCachedUpdates(true);
+        q.setUpdateObject(&local);
+        q.setRecNo(4);
+        q.edit();
+        q.fieldByName(QStringLiteral("T")).setValue(data::Value(QStringLiteral("nul") + QChar(0) + QStringLiteral("x")));
+    }
+
+    ~HostileRows() { q.cancel(); }
+
+    test::SqliteFixture fx;
+    data::UpdateSql local;
+    data::Query q;
+};
+
+// The comparison a grid's order stands for, value by value: empty (and NaN)
+// first, then numbers by value, then texts by compareText.
+int referenceCompare(const data::Value& a, const data::Value& b)
+{
+    const auto kind = [](const data::Value& v) {
+        if (v.isNull())
+            return 0;
+        if (v.type() == data::Value::Type::Text || v.type() == data::Value::Type::Bytes)
+            return 2;
+        return std::isnan(v.toFloat()) ? 0 : 1;
+    };
+    const int ka = kind(a);
+    const int kb = kind(b);
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    if (ka == 1) {
+        const double x = a.type() == data::Value::Type::DateTime ? a.dateTime().days() : a.toFloat();
+        const double y = b.type() == data::Value::Type::DateTime ? b.dateTime().days() : b.toFloat();
+        return (x > y) - (x < y);
+    }
+    return ka == 2 ? sign(ui::compareText(a.toText(), b.toText())) : 0;
+}
+
+// The rows in the order of the fields by that comparison, with a stable sort.
+std::vector<int> referenceOrder(const data::Query& q, const std::vector<SortField>& fields)
+{
+    std::vector<int> order(size_t(q.recordCount()));
+    for (size_t r = 0; r < order.size(); ++r)
+        order[r] = int(r);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const SortField& f : fields) {
+            const int c = referenceCompare(q.valueAt(a, f.field), q.valueAt(b, f.field));
+            if (c != 0)
+                return f.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return order;
 }
 
 }  // namespace
@@ -134,6 +239,35 @@ private Q_SLOTS:
         QFETCH(QList<int>, ids);
         Rows rows;
         QCOMPARE(rows.ids(ui::sortRows(rows.q, rows.fields(fields))), ids);
+    }
+
+    // The ranked keys order hostile values exactly as the comparison does,
+    // equal keys in dataset order in both directions.
+    void rankedKeysOrderAsTheComparison_data()
+    {
+        QTest::addColumn<QString>("fields");
+        for (const char* fields : {"T", "T desc", "N", "N desc", "D", "D desc", "N,T", "D desc,T desc", "T,N desc",
+                                   "N desc,D,T"})
+            QTest::newRow(fields) << QString::fromLatin1(fields);
+    }
+
+    void rankedKeysOrderAsTheComparison()
+    {
+        QFETCH(QString, fields);
+        HostileRows rows;
+        std::vector<SortField> order;
+        for (const QString& part : fields.split(QLatin1Char(','))) {
+            const QStringList words = part.split(QLatin1Char(' '));
+            order.push_back({rows.q.fieldByName(words[0]).index(), words.size() > 1});
+        }
+        QCOMPARE(ui::sortRows(rows.q, order), referenceOrder(rows.q, order));
+
+        // Any two rows compare by their keys as by the comparison.
+        const int field = order.front().field;
+        const ui::SortKeys keys(rows.q, field);
+        for (int a = 0; a < rows.q.recordCount(); ++a)
+            for (int b = 0; b < rows.q.recordCount(); ++b)
+                QCOMPARE(sign(keys.compare(a, b)), referenceCompare(rows.q.valueAt(a, field), rows.q.valueAt(b, field)));
     }
 
     // Rows being edited are ordered by what the editing buffer holds.
