@@ -113,14 +113,15 @@ public:
         }
         q.setSql(QStringLiteral("select ID, T, N, D from H order by ID"));
         q.open();
-        // A NUL never reaches the database, but may stand in a record being
-        // edited: row 4 holds "nul\0x" in its editing buffer.
+        // A NUL never reaches the database (nor does -0), but may stand in a
+        // record being edited: row 4 holds "nul\0x" and -0 in its buffer.
         local.setSql(data::UpdateKind::Modify, {"/* local */"});
         q.setCachedUpdates(true);
         q.setUpdateObject(&local);
         q.setRecNo(4);
         q.edit();
         q.fieldByName(QStringLiteral("T")).setValue(data::Value(QStringLiteral("nul") + QChar(0) + QStringLiteral("x")));
+        q.fieldByName(QStringLiteral("N")).setValue(data::Value(-0.0));
     }
 
     ~HostileRows() { q.cancel(); }
