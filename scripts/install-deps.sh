@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang clang-tidy clang-format
   qt6-base-dev qt6-translations-l10n libsqlite3-dev libpq-dev libbenchmark-dev libxlsxwriter-dev
   postgresql-15
   xvfb xauth poppler-utils fonts-liberation2 unzip
