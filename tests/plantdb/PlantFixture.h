@@ -73,6 +73,27 @@ public:
         return q->isEmpty() ? data::Value() : q->field(0).value();
     }
 
+    // The engine's plan of a SELECT, one step a line: SQLite's EXPLAIN QUERY
+    // PLAN, or PostgreSQL's EXPLAIN with sequential scans switched off for
+    // it, so that an index that can serve the statement shows serving it
+    // on the small demo tables.
+    QString planOf(const QStringList& lines, const Binds& binds = {})
+    {
+        QStringList plan;
+        if (onPostgres()) {
+            exec({QStringLiteral("SET enable_seqscan = off")});
+            const auto q = open(QStringList{QStringLiteral("EXPLAIN")} << lines, binds);
+            for (q->first(); !q->eof(); q->next())
+                plan << q->field(0).asString();
+            exec({QStringLiteral("SET enable_seqscan = on")});
+        } else {
+            const auto q = open(QStringList{QStringLiteral("EXPLAIN QUERY PLAN")} << lines, binds);
+            for (q->first(); !q->eof(); q->next())
+                plan << q->fieldByName(QStringLiteral("DETAIL")).asString();
+        }
+        return plan.join(QLatin1Char('\n'));
+    }
+
     // The message of the DatabaseError a statement raises; fails the test
     // when it runs.
     QString errorOf(const QStringList& lines, const Binds& binds = {})

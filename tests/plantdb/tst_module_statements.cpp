@@ -328,18 +328,7 @@ private Q_SLOTS:
         // Read before every save of an entry in boxes or pieces: the ledger's
         // index on material, unit and date answers it, however long the
         // ledger grows.
-        QStringList plan;
-        if (onPostgres()) {
-            plant->exec({u"SET enable_seqscan = off"_s});
-            const auto q = plant->open(QStringList{u"EXPLAIN"_s} << averageWeight(), averageWeightBinds());
-            for (q->first(); !q->eof(); q->next())
-                plan << q->field(0).asString();
-        } else {
-            const auto q = plant->open(QStringList{u"EXPLAIN QUERY PLAN"_s} << averageWeight(), averageWeightBinds());
-            for (q->first(); !q->eof(); q->next())
-                plan << q->fieldByName(u"DETAIL"_s).asString();
-        }
-        const QString text = plan.join(u'\n');
+        const QString text = plant->planOf(averageWeight(), averageWeightBinds());
         QVERIFY2(text.contains(u"IX_CCE_MATERIAL_UNIDADE_DATA"_s, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(!text.contains(u"Seq Scan"_s) && !text.contains(u"SCAN ORVEK_MAT__CONTA"_s), qPrintable(text));
     }

@@ -132,20 +132,7 @@ private Q_SLOTS:
 
     void searchIsAnIndexRange()
     {
-        QStringList plan;
-        const test::Binds binds{{u"PESQUISA"_s, data::Value(u"PICANHA%"_s)}};
-        if (onPostgres()) {
-            plant->exec({u"SET enable_seqscan = off"_s});
-            const auto q = plant->open(QStringList{u"EXPLAIN"_s} << search(kDefaultSearch), binds);
-            for (q->first(); !q->eof(); q->next())
-                plan << q->field(0).asString();
-            plant->exec({u"SET enable_seqscan = on"_s});
-        } else {
-            const auto q = plant->open(QStringList{u"EXPLAIN QUERY PLAN"_s} << search(kDefaultSearch), binds);
-            for (q->first(); !q->eof(); q->next())
-                plan << q->fieldByName(u"DETAIL"_s).asString();
-        }
-        const QString text = plan.join(u'\n');
+        const QString text = plant->planOf(search(kDefaultSearch), {{u"PESQUISA"_s, data::Value(u"PICANHA%"_s)}});
         QVERIFY2(text.contains(u"IX_PRODUTO_DESCRICAO_MAIUSCULAS"_s, Qt::CaseInsensitive), qPrintable(text));
         QVERIFY2(!text.contains(u"Seq Scan"_s) && !text.contains(u"SCAN ORVEK_VEN__PRODUTO"_s), qPrintable(text));
     }
