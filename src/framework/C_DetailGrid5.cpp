@@ -311,7 +311,7 @@ void TF_DetailGrid5::ExecutaOnExit()
         if (edit)
             edit->commit();
         active->clearFocus();
-        if (handler)
+        if (edit && handler)
             handler(*edit);
     } catch (...) {
         giveBack();
