@@ -38,7 +38,7 @@ void TF_PesquisaGlobal5::buildLayout()
     layout->addWidget(Panel_ToolBar);
     const pesquisa::SearchPanel panel = pesquisa::makeSearchPanel(this, 54);
     pesquisa::expoe(*this, panel);
-    search_ = panel;
+    search_ = static_cast<const pesquisa::SearchControls&>(panel);   // the controls the search reads
     layout->addWidget(Panel1);
     DBGrid1 = pesquisa::makeGrid(this, &DataSource1);
     layout->addWidget(DBGrid1, 1);

@@ -63,7 +63,7 @@ void TF_PesquisaGlobal5Report::buildLayout()
     layout->addWidget(Panel_ToolBar);
     const pesquisa::SearchPanel panel = pesquisa::makeSearchPanel(this, 57);
     pesquisa::expoe(*this, panel);
-    search_ = panel;
+    search_ = static_cast<const pesquisa::SearchControls&>(panel);   // the controls the search reads
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto* ativo = new QHBoxLayout(pnlAtivo);
