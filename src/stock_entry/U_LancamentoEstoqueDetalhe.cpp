@@ -290,9 +290,10 @@ void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
         {dbCodObjCusto, bPsqObjCusto}, {dbCodUnidade, bPsqUnidade},
     };
     for (size_t i = 0; i < std::size(boxes); ++i) {
-        const auto [box, button] = boxes[i];
-        ui::onKey(box, Qt::Key_F3,
-                  [this, box, button, click = lookups[i].second] { teclaPesquisa(box, button, click); });
+        ui::onKey(boxes[i].first, Qt::Key_F3,
+                  [this, box = boxes[i].first, button = boxes[i].second, click = lookups[i].second] {
+                      teclaPesquisa(box, button, click);
+                  });
     }
 }
 
