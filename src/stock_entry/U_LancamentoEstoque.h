@@ -94,22 +94,22 @@ public:
     // The balance box again, with the filter's own warehouse (0 for all).
     void AtualizaSaldoDoFiltro();
 
-    QWidget* pnlTopo;
-    ui::ExitEdit* edtCodProduto;
-    QToolButton* bPsqProduto;
-    QLabel* lblDescProduto;
-    ui::ExitEdit* edtCodAlmoxarifado;
-    QToolButton* bPsqAlmoxarifado;
-    QLabel* lblDescAlmoxarifado;
-    ui::DBDateEdit* dtInicial;
-    ui::DBDateEdit* dtFinal;
-    QGroupBox* gbSaldo;
-    ui::DBLabel* lblSaldoUnidade;
-    ui::DBLabel* lblSaldoQuilos;
-    QWidget* cxGrdLancamento;
-    ui::GridBandedTableView* DBTVLancamento;
-    QWidget* Panel1;
-    QAction* Localiza1;
+    QWidget* pnlTopo = nullptr;
+    ui::ExitEdit* edtCodProduto = nullptr;
+    QToolButton* bPsqProduto = nullptr;
+    QLabel* lblDescProduto = nullptr;
+    ui::ExitEdit* edtCodAlmoxarifado = nullptr;
+    QToolButton* bPsqAlmoxarifado = nullptr;
+    QLabel* lblDescAlmoxarifado = nullptr;
+    ui::DBDateEdit* dtInicial = nullptr;
+    ui::DBDateEdit* dtFinal = nullptr;
+    QGroupBox* gbSaldo = nullptr;
+    ui::DBLabel* lblSaldoUnidade = nullptr;
+    ui::DBLabel* lblSaldoQuilos = nullptr;
+    QWidget* cxGrdLancamento = nullptr;
+    ui::GridBandedTableView* DBTVLancamento = nullptr;
+    QWidget* Panel1 = nullptr;
+    QAction* Localiza1 = nullptr;
 
     data::Query Q_Saldo;
     data::DataSource DS_Saldo;

@@ -91,31 +91,31 @@ public:
     // B_Repetir and Repetir1: enabled on a new entry once an entry was saved.
     void AtivaRepetir();
 
-    ui::DBDateEdit* cxDBDateEdit1;
-    ui::DBEdit* dbCodProduto;
-    ui::DBEdit* dbCodAlmoxarifado;
-    ui::DBEdit* dbCodTipoMov;
-    ui::DBEdit* dbCodObjCusto;
-    ui::DBEdit* DBEdit6;   // weight
-    ui::DBEdit* dbCodUnidade;
-    ui::DBEdit* DBEdit3;   // quantity
-    ui::DBEdit* DBEdit4;   // unit value
-    ui::DBEdit* DBEdit7;   // document
-    ui::DBMemo* DBMemo1;   // remarks
-    QToolButton* bPsqProduto;
-    QToolButton* bPsqAlmoxarifado;
-    QToolButton* bPsqTipoMov;
-    QToolButton* bPsqObjCusto;
-    QToolButton* bPsqUnidade;
-    QToolButton* B_Repetir;
-    QAction* Repetir1;
-    QLabel* lblObjCusto;
-    ui::DBLabel* DBText1;      // product description
-    ui::DBLabel* DBText7;      // warehouse name
-    ui::DBLabel* dblTipoMov;   // movement type description
-    ui::DBLabel* dblObjCusto;  // cost object description
-    ui::DBLabel* DBText2;      // total value
-    ui::DBLabel* DBText3;      // keying user
+    ui::DBDateEdit* cxDBDateEdit1 = nullptr;
+    ui::DBEdit* dbCodProduto = nullptr;
+    ui::DBEdit* dbCodAlmoxarifado = nullptr;
+    ui::DBEdit* dbCodTipoMov = nullptr;
+    ui::DBEdit* dbCodObjCusto = nullptr;
+    ui::DBEdit* DBEdit6 = nullptr;   // weight
+    ui::DBEdit* dbCodUnidade = nullptr;
+    ui::DBEdit* DBEdit3 = nullptr;   // quantity
+    ui::DBEdit* DBEdit4 = nullptr;   // unit value
+    ui::DBEdit* DBEdit7 = nullptr;   // document
+    ui::DBMemo* DBMemo1 = nullptr;   // remarks
+    QToolButton* bPsqProduto = nullptr;
+    QToolButton* bPsqAlmoxarifado = nullptr;
+    QToolButton* bPsqTipoMov = nullptr;
+    QToolButton* bPsqObjCusto = nullptr;
+    QToolButton* bPsqUnidade = nullptr;
+    QToolButton* B_Repetir = nullptr;
+    QAction* Repetir1 = nullptr;
+    QLabel* lblObjCusto = nullptr;
+    ui::DBLabel* DBText1 = nullptr;      // product description
+    ui::DBLabel* DBText7 = nullptr;      // warehouse name
+    ui::DBLabel* dblTipoMov = nullptr;   // movement type description
+    ui::DBLabel* dblObjCusto = nullptr;  // cost object description
+    ui::DBLabel* DBText2 = nullptr;      // total value
+    ui::DBLabel* DBText3 = nullptr;      // keying user
 
     data::Query Q_Produto;
     data::Query Q_ValorUnitarioTabela;
