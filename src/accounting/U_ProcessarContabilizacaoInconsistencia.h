@@ -61,10 +61,10 @@ public:
     void showModal() override;
     void release() override;
 
-    QWidget* ToolButton1;
-    QToolButton* B_Imprime;
-    QWidget* cxGrid1;
-    ui::GridTableView* cxGrid1DBTableView1;
+    QWidget* ToolButton1 = nullptr;
+    QToolButton* B_Imprime = nullptr;
+    QWidget* cxGrid1 = nullptr;
+    ui::GridTableView* cxGrid1DBTableView1 = nullptr;
     data::Query Q_Inconsistencia;
     data::DataSource DS_Inconsistencia;
     std::unique_ptr<TRelatorioInconsistencias> Relatorio;

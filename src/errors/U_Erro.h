@@ -53,13 +53,13 @@ public:
     //   Contexto: gravando as alterações de MainTable: inclusão
     static QString technicalText(const std::exception& E);
 
-    QLabel* Image1;
-    QLabel* Image2;
-    QPlainTextEdit* Memo1;
-    QPushButton* SpeedButton1;
-    QMenu* PopupMenu1;
-    QAction* Copiarinformaestcnicas1;
-    QAction* Fechar1;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Copiarinformaestcnicas1 = nullptr;
+    QAction* Fechar1 = nullptr;
     QString sMensagemTecnica;
 
 protected:

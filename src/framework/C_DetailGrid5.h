@@ -103,21 +103,21 @@ public:
     // The answer ExcluiRegistro treats as a confirmation.
     static constexpr int mrYes = 6;
 
-    QToolButton* B_Novo;
-    QToolButton* B_Grava;
-    QToolButton* B_Sair;
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
-    QFrame* Bevel_Panel;
-    QMenu* PopupMenu1;
-    QAction* Novo1;
-    QAction* Grava1;
-    QAction* Sair1;
-    QMenu* PopupMenu2;
-    QAction* Adiciona1;
-    QAction* Modifica1;
-    QAction* Exclui1;
+    QToolButton* B_Novo = nullptr;
+    QToolButton* B_Grava = nullptr;
+    QToolButton* B_Sair = nullptr;
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* Bevel_Panel = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Novo1 = nullptr;
+    QAction* Grava1 = nullptr;
+    QAction* Sair1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Adiciona1 = nullptr;
+    QAction* Modifica1 = nullptr;
+    QAction* Exclui1 = nullptr;
     std::unique_ptr<ui::LangComponent> siLang_F_DetailGrid5;
 
     TSavedObjects SavedObjects;
@@ -128,7 +128,7 @@ public:
     // Boxes Enter passes over: a descendant adds the ones a new record's
     // defaults filled; emptied whenever another record is taken up. A child
     // of the form.
-    ui::EnterPassOver* PassOverOnEnter;
+    ui::EnterPassOver* PassOverOnEnter = nullptr;
     std::function<void()> OnBeforeSave;
     std::function<void(bool isDelete)> OnCommit;
     std::function<void()> OnCancel;
@@ -157,5 +157,5 @@ private:
     bool writeFocused();
 
     ui::ToolbarFrame toolbar_;
-    QWidget* clientArea_;
+    QWidget* clientArea_ = nullptr;
 };

@@ -97,26 +97,26 @@ public:
     bool FormKeyPress(QWidget* focused, int key);
 
     // Components, named as the screens know them.
-    QWidget* Template_Panel1;
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
-    QFrame* Bevel_Panel;
-    QToolButton* B_Novo;
-    QToolButton* B_Altera;
-    QToolButton* B_Exclui;
-    QToolButton* B_Localiza;
-    QToolButton* B_Pesquisa_Principal;
-    QToolButton* B_Filtro;
-    QToolButton* B_Print;
-    QToolButton* B_Sair;
-    QMenu* PopupMenu1;
-    QAction* Novo1;
-    QAction* Altera1;
-    QAction* Exclui1;
-    QAction* Filtro1;
-    QAction* Imprime1;
-    QAction* Sair1;
+    QWidget* Template_Panel1 = nullptr;
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* Bevel_Panel = nullptr;
+    QToolButton* B_Novo = nullptr;
+    QToolButton* B_Altera = nullptr;
+    QToolButton* B_Exclui = nullptr;
+    QToolButton* B_Localiza = nullptr;
+    QToolButton* B_Pesquisa_Principal = nullptr;
+    QToolButton* B_Filtro = nullptr;
+    QToolButton* B_Print = nullptr;
+    QToolButton* B_Sair = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Novo1 = nullptr;
+    QAction* Altera1 = nullptr;
+    QAction* Exclui1 = nullptr;
+    QAction* Filtro1 = nullptr;
+    QAction* Imprime1 = nullptr;
+    QAction* Sair1 = nullptr;
 
     data::Query MainTable;
     data::DataSource DS_MainTable;
@@ -153,6 +153,6 @@ private:
                          QToolButton* button);
 
     ui::ToolbarFrame toolbar_;
-    QWidget* clientArea_;
+    QWidget* clientArea_ = nullptr;
     ui::KeyPreview* keyPreview_ = nullptr;
 };

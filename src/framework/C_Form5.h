@@ -20,9 +20,9 @@ public:
     void B_SairClick();
     void Sair1Click();
 
-    QToolButton* B_Sair;
-    QMenu* PopupMenu3;
-    QAction* Sair1;
+    QToolButton* B_Sair = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+    QAction* Sair1 = nullptr;
 
 protected:
     // Lets the application handle the events already waiting, once.

@@ -16,15 +16,15 @@ public:
     // Where a screen puts its own controls.
     QWidget* clientArea() const { return clientArea_; }
 
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
-    QWidget* Panel_Separator_1;
-    QFrame* Bevel_Panel;
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QWidget* Panel_Separator_1 = nullptr;
+    QFrame* Bevel_Panel = nullptr;
 
 protected:
     ui::ToolbarFrame toolbar_;
 
 private:
-    QWidget* clientArea_;
+    QWidget* clientArea_ = nullptr;
 };

@@ -279,9 +279,9 @@ private:
 
     Menus menus_;
     Commands commands_;
-    QDialog* dialog_;
-    QAbstractItemView* grid_;
-    QLineEdit* searchBox_;
+    QDialog* dialog_ = nullptr;
+    QAbstractItemView* grid_ = nullptr;
+    QLineEdit* searchBox_ = nullptr;
     bool searched_ = false;
     QStringList searchedState_;
 };

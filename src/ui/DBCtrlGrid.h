@@ -98,9 +98,9 @@ private:
     void paintRows(QPainter& painter, const QRect& area);
 
     data::DataSource* source_ = nullptr;
-    Rows* rows_;   // the painted area, parent of the panel
-    QWidget* panel_;
-    QScrollBar* scrollBar_;
+    Rows* rows_ = nullptr;   // the painted area, parent of the panel
+    QWidget* panel_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
     QSize panelSize_{200, 29};
     int rowCount_ = 8;
     int top_ = 0;

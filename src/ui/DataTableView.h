@@ -90,7 +90,7 @@ protected:
 private:
     void trackColumnWidths();
 
-    DataTableModel* model_;   // child of the view
+    DataTableModel* model_ = nullptr;   // child of the view
     QHash<int, int> keptWidths_;   // by column, the last width it was shown at
     int column_ = 0;
     bool following_ = false;

@@ -71,20 +71,20 @@ public:
     // The page as the preview draws it, at a zoom factor.
     QImage pageImage(int number, double factor) const;
 
-    QToolBar* ToolBar1;
-    QToolButton* btnPrimeira;
-    QToolButton* btnAnterior;
-    QToolButton* btnProxima;
-    QToolButton* btnUltima;
-    QSpinBox* spnPagina;
-    QLabel* lblPaginas;
-    QComboBox* cmbZoom;
-    QToolButton* btnAmpliar;
-    QToolButton* btnReduzir;
-    QToolButton* btnImprimir;
-    QToolButton* btnSalvarPdf;
-    QToolButton* btnFechar;
-    QScrollArea* scrollArea;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* btnPrimeira = nullptr;
+    QToolButton* btnAnterior = nullptr;
+    QToolButton* btnProxima = nullptr;
+    QToolButton* btnUltima = nullptr;
+    QSpinBox* spnPagina = nullptr;
+    QLabel* lblPaginas = nullptr;
+    QComboBox* cmbZoom = nullptr;
+    QToolButton* btnAmpliar = nullptr;
+    QToolButton* btnReduzir = nullptr;
+    QToolButton* btnImprimir = nullptr;
+    QToolButton* btnSalvarPdf = nullptr;
+    QToolButton* btnFechar = nullptr;
+    QScrollArea* scrollArea = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -82,7 +82,7 @@ private:
     friend class LangDispatcher;
     QPointer<QWidget> form_;
     QString name_;
-    LangDispatcher* dispatcher_;
+    LangDispatcher* dispatcher_ = nullptr;
     std::map<QString, Texts> captions_;
     std::map<QString, Texts> strings_;
 };
