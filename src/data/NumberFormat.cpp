@@ -110,7 +110,7 @@ Decimal roundDecimal(double absValue, int decimals)
         digits.insert(0, std::size_t(1 - point), '0');
         point = 1;
     }
-    const std::size_t keep = std::size_t(point + decimals);
+    const std::size_t keep = std::size_t(point) + std::size_t(decimals);
     if (digits.size() < keep + 1)
         digits.append(keep + 1 - digits.size(), '0');
     const bool roundUp = digits[keep] >= '5';
