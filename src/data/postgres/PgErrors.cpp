@@ -8,7 +8,7 @@ namespace {
 
 struct StateCategory {
     QLatin1StringView state;   // five characters, or a class of two
-    ErrorCategory category;
+    ErrorCategory category{};
 };
 
 constexpr StateCategory kCategories[] = {

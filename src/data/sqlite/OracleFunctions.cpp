@@ -126,7 +126,7 @@ QString fromCodePoints(const QList<uint>& codePoints, qsizetype from, qsizetype 
 void oraSysdate(sqlite3_context* ctx, Args)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const qint64 msecs = now.time().msecsSinceStartOfDay() / 1000 * 1000;   // Oracle DATE: whole seconds
+    const qint64 msecs = qint64(now.time().msecsSinceStartOfDay() / 1000) * 1000;   // Oracle DATE: whole seconds
     sqlite3_result_double(ctx, dayNumber(now.date(), msecs));
 }
 
