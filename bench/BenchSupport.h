@@ -30,4 +30,4 @@ inline size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
-}  // namespace bench
+}   // namespace bench

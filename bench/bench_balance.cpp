@@ -205,7 +205,7 @@ private:
     QString script_, state_;
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -256,8 +256,8 @@ int main(int argc, char** argv)
                     std::printf("postgres: %lld entries written in %.1f s\n", static_cast<long long>(rows),
                                 seconds(t0));
                     std::fflush(stdout);
-                    plants.push_back(std::make_unique<Plant>(QStringLiteral("postgres"), rows,
-                                                             database->conninfo(), int(plants.size())));
+                    plants.push_back(std::make_unique<Plant>(QStringLiteral("postgres"), rows, database->conninfo(),
+                                                             int(plants.size())));
                     databases.push_back(std::move(database));
                 }
             }
@@ -281,23 +281,22 @@ int main(int argc, char** argv)
             p->fullRatio.push_back(p->balanceCall.back() / p->fullCall.back());
         }
         for (auto& p : plants) {
-            const auto smallest = std::find_if(plants.begin(), plants.end(),
-                                               [&](const auto& q) { return q->engine == p->engine; });
+            const auto smallest =
+                std::find_if(plants.begin(), plants.end(), [&](const auto& q) { return q->engine == p->engine; });
             p->flatRatio.push_back(p->balanceCall.back() / (*smallest)->balanceCall.back());
         }
     }
 
-    std::printf("\nbalance of a material in every warehouse of the company, %d rounds (median [min, max])\n",
-                rounds);
-    std::printf("%-9s %10s  %-26s %-26s %-24s %s\n", "engine", "entries", "balance ms per call",
-                "full sum ms per call", "balance / smallest", "balance / full sum");
+    std::printf("\nbalance of a material in every warehouse of the company, %d rounds (median [min, max])\n", rounds);
+    std::printf("%-9s %10s  %-26s %-26s %-24s %s\n", "engine", "entries", "balance ms per call", "full sum ms per call",
+                "balance / smallest", "balance / full sum");
     for (auto& p : plants) {
         const Spread b = spreadOf(p->balanceCall), f = spreadOf(p->fullCall), flat = spreadOf(p->flatRatio),
                      vs = spreadOf(p->fullRatio);
-        std::printf("%-9s %10lld  %6.3f [%6.3f, %6.3f]   %7.2f [%7.2f, %7.2f]  %5.2f [%5.2f, %5.2f]   %6.4f [%6.4f, %6.4f]\n",
-                    qPrintable(p->engine), static_cast<long long>(p->entries), b.median * 1e3, b.min * 1e3,
-                    b.max * 1e3, f.median * 1e3, f.min * 1e3, f.max * 1e3, flat.median, flat.min, flat.max,
-                    vs.median, vs.min, vs.max);
+        std::printf(
+            "%-9s %10lld  %6.3f [%6.3f, %6.3f]   %7.2f [%7.2f, %7.2f]  %5.2f [%5.2f, %5.2f]   %6.4f [%6.4f, %6.4f]\n",
+            qPrintable(p->engine), static_cast<long long>(p->entries), b.median * 1e3, b.min * 1e3, b.max * 1e3,
+            f.median * 1e3, f.min * 1e3, f.max * 1e3, flat.median, flat.min, flat.max, vs.median, vs.min, vs.max);
     }
     std::printf("goal: the same at every size (balance / smallest about 1), at most 2 ms per call\n");
     plants.clear();

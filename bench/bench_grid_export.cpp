@@ -99,7 +99,7 @@ void baseline(const data::Query& q, const QString& path)
         std::fprintf(stderr, "baseline: workbook_close failed\n");
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -112,14 +112,15 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     data::Session session(QStringLiteral("Bench"));
     data::Database db(session, QStringLiteral("Data_Base"));
-    db.setParams({QStringLiteral("SERVER NAME=") + dir.filePath(QStringLiteral("plant.db")),
-                  QStringLiteral("USER NAME=bench")});
+    db.setParams(
+        {QStringLiteral("SERVER NAME=") + dir.filePath(QStringLiteral("plant.db")), QStringLiteral("USER NAME=bench")});
     db.open();
     const auto none = [](const QString&) -> data::Value { return {}; };
-    db.connection().execute(QStringLiteral("create table LISTA (SEQ INTEGER, PRODUTO VARCHAR(60), DOCUMENTO VARCHAR(20), "
-                                           "UNIDADE VARCHAR(3), PESO NUMBER, QUANTIDADE NUMBER, UNITARIO NUMBER, "
-                                           "TOTAL NUMBER, DATA DATE, DIGITACAO DATE)"),
-                            none);
+    db.connection().execute(
+        QStringLiteral("create table LISTA (SEQ INTEGER, PRODUTO VARCHAR(60), DOCUMENTO VARCHAR(20), "
+                       "UNIDADE VARCHAR(3), PESO NUMBER, QUANTIDADE NUMBER, UNITARIO NUMBER, "
+                       "TOTAL NUMBER, DATA DATE, DIGITACAO DATE)"),
+        none);
     db.connection().execute(
         QStringLiteral("with recursive s(n) as (select 1 union all select n + 1 from s where n < %1) "
                        "insert into LISTA select n, (2000 + n % 61) || ' - Produto de corte ' || (n % 61), "
@@ -153,7 +154,8 @@ int main(int argc, char** argv)
     ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Xlsx, exportPath);
     for (int round = 0; round < rounds; ++round) {
         const double b = bench::timed([&] { baseline(q, basePath); });
-        const double m = bench::timed([&] { ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Xlsx, exportPath); });
+        const double m =
+            bench::timed([&] { ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Xlsx, exportPath); });
         csv.push_back(bench::timed([&] { ui::exportToFile(ui::GridSheet(view), ui::ExportFormat::Csv, csvPath); }));
         base.push_back(b);
         measured.push_back(m);
@@ -161,8 +163,10 @@ int main(int argc, char** argv)
     }
     const double ratio = bench::median(ratios);
     std::printf("%-24s %12s %10s\n", "", "rows/s", "median");
-    std::printf("%-24s %12.0f %8.1fms\n", "libxlsxwriter directly", rows / bench::median(base), 1000 * bench::median(base));
-    std::printf("%-24s %12.0f %8.1fms\n", "grid export (.xlsx)", rows / bench::median(measured), 1000 * bench::median(measured));
+    std::printf("%-24s %12.0f %8.1fms\n", "libxlsxwriter directly", rows / bench::median(base),
+                1000 * bench::median(base));
+    std::printf("%-24s %12.0f %8.1fms\n", "grid export (.xlsx)", rows / bench::median(measured),
+                1000 * bench::median(measured));
     std::printf("%-24s %12.0f %8.1fms\n", "grid export (.csv)", rows / bench::median(csv), 1000 * bench::median(csv));
     std::printf("ratio export / direct: median %.2f, min %.2f, max %.2f\n", ratio,
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));

@@ -70,7 +70,7 @@ private:
     std::vector<QString> texts_;
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -111,7 +111,8 @@ int main(int argc, char** argv)
                     "min", "max", "grid+paint");
         for (const char* name : columns) {
             const int column = grid.columnIndex(QString::fromLatin1(name));
-            const Baseline baseline(screen->MainTable, screen->MainTable.fieldByName(QString::fromLatin1(name)).index());
+            const Baseline baseline(screen->MainTable,
+                                    screen->MainTable.fieldByName(QString::fromLatin1(name)).index());
             for (const char* action : {"sort", "group"}) {
                 const bool group = std::string(action) == "group";
                 const auto reset = [&] {
@@ -150,8 +151,7 @@ int main(int argc, char** argv)
         // The rows and the current entry are the dataset's all along.
         grid.clearGrouping();
         grid.clearSorting();
-        std::printf("current entry kept: %s\n",
-                    grid.recordAt(grid.currentIndex().row()) == listed / 2 ? "yes" : "NO");
+        std::printf("current entry kept: %s\n", grid.recordAt(grid.currentIndex().row()) == listed / 2 ? "yes" : "NO");
         delete screen;
     }
     LibExit();

@@ -59,7 +59,8 @@ int barePdf(TF_Listagem5& listing, const QString& path)
     std::vector<Column> columns;
     for (const report::Element& e : listing.DetailBand1().elements()) {
         const data::Field* f = rows.findField(e.fieldName());
-        columns.push_back({f, e.box.left() * px, (e.box.left() + e.box.width()) * px, bool(e.alignment & Qt::AlignRight)});
+        columns.push_back(
+            {f, e.box.left() * px, (e.box.left() + e.box.width()) * px, bool(e.alignment & Qt::AlignRight)});
     }
     QFont regular(QStringLiteral("Arial"));
     regular.setPointSizeF(10);
@@ -70,8 +71,9 @@ int barePdf(TF_Listagem5& listing, const QString& path)
     const QFontMetricsF regularMetrics(regular, &writer), boldMetrics(bold, &writer), titleMetrics(title, &writer);
     const QImage logo = listing.QRImage1().picture();
     const QString titleText = listing.QRLabel1().text();
-    const QString printed = data::DateTime::fromQDateTime(QDateTime::currentDateTime()).toDateString() + QLatin1Char(' ')
-                            + data::DateTime::fromQDateTime(QDateTime::currentDateTime()).toString(QStringLiteral("hh:nn:ss"));
+    const QString printed =
+        data::DateTime::fromQDateTime(QDateTime::currentDateTime()).toDateString() + QLatin1Char(' ')
+        + data::DateTime::fromQDateTime(QDateTime::currentDateTime()).toString(QStringLiteral("hh:nn:ss"));
     const double headerHeight = 66, columnHeaderHeight = 20, footerHeight = 33, rowHeight = 17;
     const int perPage = int((listing.bodyHeight() - headerHeight - columnHeaderHeight - footerHeight) / rowHeight);
     const double footerTop = (listing.bodyHeight() - footerHeight) * px;
@@ -97,7 +99,8 @@ int barePdf(TF_Listagem5& listing, const QString& path)
         for (const report::Element& e : listing.ColumnHeaderBand1().elements()) {
             const QString text = e.text();
             const double advance = boldMetrics.horizontalAdvance(text);
-            const double x = (e.alignment & Qt::AlignRight) ? (e.box.left() + e.box.width()) * px - advance : e.box.left() * px;
+            const double x =
+                (e.alignment & Qt::AlignRight) ? (e.box.left() + e.box.width()) * px - advance : e.box.left() * px;
             painter.drawText(QPointF(x, (headerHeight + 2) * px + boldMetrics.ascent()), text);
         }
         // The rows.
@@ -112,7 +115,8 @@ int barePdf(TF_Listagem5& listing, const QString& path)
                 if (text.isEmpty())
                     continue;
                 const double advance = regularMetrics.horizontalAdvance(text);
-                painter.drawText(QPointF(c.alignRight ? c.right - advance : c.left, top + regularMetrics.ascent()), text);
+                painter.drawText(QPointF(c.alignRight ? c.right - advance : c.left, top + regularMetrics.ascent()),
+                                 text);
             }
         }
         // Footer: its top line and its texts.
@@ -123,7 +127,8 @@ int barePdf(TF_Listagem5& listing, const QString& path)
                                                     {451 + footerShift, printed},
                                                     {624 + footerShift, QStringLiteral("Página:")}};
         for (const auto& [left, text] : texts) {
-            painter.fillRect(QRectF(left * px, footerTop + 4 * px, regularMetrics.horizontalAdvance(text), 16 * px), Qt::white);
+            painter.fillRect(QRectF(left * px, footerTop + 4 * px, regularMetrics.horizontalAdvance(text), 16 * px),
+                             Qt::white);
             painter.drawText(QPointF(left * px, y), text);
         }
         const QString number = QString::number(pages);
@@ -146,7 +151,7 @@ std::pair<size_t, int> peakWhileWriting(TF_Listagem5& listing, const QString& pa
     return {peak - before, pages};
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -215,8 +220,8 @@ int main(int argc, char** argv)
         std::printf("pages: listing %d, bare loop %d; PDF %.1f MiB (bare %.1f MiB)\n", pages, barePages,
                     double(QFile(enginePdf).size()) / (1024.0 * 1024.0),
                     double(QFile(barePdfPath).size()) / (1024.0 * 1024.0));
-        std::printf("bare loop %.3f s, listing %.3f s (median of %d) -> %.0f pages/s\n", bench::median(bare), bench::median(engine),
-                    runs, pages / bench::median(engine));
+        std::printf("bare loop %.3f s, listing %.3f s (median of %d) -> %.0f pages/s\n", bench::median(bare),
+                    bench::median(engine), runs, pages / bench::median(engine));
         std::printf("time ratio: median %.2f (min %.2f, max %.2f)\n", bench::median(ratios),
                     *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
         std::printf("peak heap while writing: %d rows (%d pages) %.2f MiB; %d rows (%d pages) %.2f MiB\n", dayRows,

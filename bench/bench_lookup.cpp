@@ -74,7 +74,8 @@ void addProducts(const QString& path, int count)
         fail("prepare", db.get());
     for (int n = 0; n < count; ++n) {
         const QByteArray code = "B" + QByteArray::number(n);
-        QByteArray description = QByteArray(kWords[n % kWordCount]) + ' ' + QByteArray::number(n).rightJustified(7, '0');
+        QByteArray description =
+            QByteArray(kWords[n % kWordCount]) + ' ' + QByteArray::number(n).rightJustified(7, '0');
         if (n % 2)
             description = description.toLower();
         sqlite3_bind_int64(insert.get(), 1, 5000000 + n);
@@ -222,7 +223,7 @@ SizeResult measure(int products, int rounds)
     return {products, bench::median(searchTimes)};
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

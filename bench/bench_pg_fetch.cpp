@@ -117,8 +117,8 @@ void createData(PGconn* c, int rows)
             break;
         case Kind::Number:
             ddl += ", " + name + " numeric";
-            select += ", case when (r + " + std::to_string(col) + ") % 11 = 0 then null else r * 1.5 + " +
-                      std::to_string(col) + " end";
+            select += ", case when (r + " + std::to_string(col) + ") % 11 = 0 then null else r * 1.5 + "
+                      + std::to_string(col) + " end";
             break;
         }
     }
@@ -198,7 +198,7 @@ Measure engineFetch(const QString& conninfo)
     return {std::chrono::duration<double>(t1 - t0).count(), size_t(q.recordCount())};
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

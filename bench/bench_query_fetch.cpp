@@ -115,12 +115,15 @@ Measure rawLoop(const QString& path)
         std::vector<RawValue> row(kColumns);
         for (int c = 0; c < kColumns; ++c) {
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_NULL: break;
+            case SQLITE_NULL:
+                break;
             case SQLITE_TEXT:
                 row[size_t(c)] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                              size_t(sqlite3_column_bytes(st, c)));
                 break;
-            default: row[size_t(c)] = sqlite3_column_double(st, c); break;
+            default:
+                row[size_t(c)] = sqlite3_column_double(st, c);
+                break;
             }
         }
         rows.push_back(std::move(row));
@@ -143,10 +146,11 @@ Measure engineFetch(const QString& path)
     q.setSql(QStringLiteral("select * from LEDGER order by ID"));
     q.open();
     const auto t1 = std::chrono::steady_clock::now();
-    return Measure{std::chrono::duration<double>(t1 - t0).count(), bench::heapInUse() - before, size_t(q.recordCount())};
+    return Measure{std::chrono::duration<double>(t1 - t0).count(), bench::heapInUse() - before,
+                   size_t(q.recordCount())};
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -179,8 +183,10 @@ int main(int argc, char** argv)
                         eng.heap / 1048576.0);
     }
     std::printf("rows: %d x %d columns, %d pairs\n", rows, kColumns, pairs);
-    std::printf("raw sqlite3 loop: median %.3f s, at most %ld page faults a run\n", bench::median(rawSeconds), rawFaults);
-    std::printf("Query::open:      median %.3f s, at most %ld page faults a run\n", bench::median(engineSeconds), engineFaults);
+    std::printf("raw sqlite3 loop: median %.3f s, at most %ld page faults a run\n", bench::median(rawSeconds),
+                rawFaults);
+    std::printf("Query::open:      median %.3f s, at most %ld page faults a run\n", bench::median(engineSeconds),
+                engineFaults);
     std::printf("time ratio: median %.2f, min %.2f, max %.2f (goal <= 1.10)\n", bench::median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("memory ratio: %.2f (goal <= 1.2)\n", bench::median(heapRatios));

@@ -29,9 +29,10 @@ void HeadlessTour::stop()
 
 void HeadlessTour::photograph(QWidget* window, const QString& what)
 {
-    const QString name = QStringLiteral("%1-%2-%3.png")
-                             .arg(++count_, 2, 10, QLatin1Char('0'))
-                             .arg(what, window->objectName().isEmpty() ? QStringLiteral("janela") : window->objectName());
+    const QString name =
+        QStringLiteral("%1-%2-%3.png")
+            .arg(++count_, 2, 10, QLatin1Char('0'))
+            .arg(what, window->objectName().isEmpty() ? QStringLiteral("janela") : window->objectName());
     const QString path = QDir(folder_).absoluteFilePath(name);
     if (window->grab().save(path))
         pictures_ << path;

@@ -45,17 +45,7 @@ private:
     // Clicks a tool button of window by name, once the tour's look is over.
     void click(QWidget* window, const QString& button);
 
-    enum class Stage {
-        Opened,
-        Listed,
-        NewAsked,
-        NewKeying,
-        NewRefused,
-        NewDone,
-        ChangeAsked,
-        ChangeDone,
-        Finished
-    };
+    enum class Stage { Opened, Listed, NewAsked, NewKeying, NewRefused, NewDone, ChangeAsked, ChangeDone, Finished };
     // Moves on from a stage that waits for the editor, after a while even
     // when the editor never came (an error was shown instead).
     void waitFor(Stage next);

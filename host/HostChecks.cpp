@@ -26,11 +26,12 @@ bool exists(dbengine_db* db, const char* sql, const char* name = nullptr, const 
     const char* values[] = {v.constData()};
     const int rc = dbengine_exists(db, sql, name ? 1 : 0, names, values);
     if (rc < 0)
-        refuse(QStringLiteral("Não foi possível consultar a planta: %1").arg(QString::fromUtf8(dbengine_last_error(db))));
+        refuse(
+            QStringLiteral("Não foi possível consultar a planta: %1").arg(QString::fromUtf8(dbengine_last_error(db))));
     return rc == 1;
 }
 
-}  // namespace
+}   // namespace
 
 void checkPlantFile(const QString& path)
 {
@@ -43,7 +44,8 @@ void checkPlantFile(const QString& path)
         refuse(QStringLiteral("\"%1\" não é um arquivo de banco de dados da planta.").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        refuse(QStringLiteral("Não foi possível ler o banco de dados da planta \"%1\": %2.").arg(path, file.errorString()));
+        refuse(QStringLiteral("Não foi possível ler o banco de dados da planta \"%1\": %2.")
+                   .arg(path, file.errorString()));
     const QByteArray header = file.read(kSqliteHeader.size());
     file.close();
     if (header != kSqliteHeader)

@@ -22,8 +22,7 @@ HostOptions HostOptions::parse(const QStringList& arguments, const QString& prog
         else if (a == QLatin1String("--database")) {
             value(o.database);
             o.databaseGiven = true;
-        }
-        else if (a == QLatin1String("--postgres"))
+        } else if (a == QLatin1String("--postgres"))
             value(o.postgres);
         else if (a == QLatin1String("--user"))
             value(o.user);
@@ -46,8 +45,8 @@ HostOptions HostOptions::parse(const QStringList& arguments, const QString& prog
     }
     const QString language = o.language.trimmed();
     if (language != QLatin1String("1") && language != QLatin1String("2") && language != QLatin1String("3"))
-        o.error = QStringLiteral("idioma inválido: \"%1\"; use 1 (português), 2 (espanhol) ou 3 (inglês)")
-                      .arg(o.language);
+        o.error =
+            QStringLiteral("idioma inválido: \"%1\"; use 1 (português), 2 (espanhol) ou 3 (inglês)").arg(o.language);
     bool number = false;
     const int company = o.company.trimmed().toInt(&number);
     if (o.error.isEmpty() && (!number || company < 0))
@@ -59,21 +58,20 @@ HostOptions HostOptions::parse(const QStringList& arguments, const QString& prog
 
 QString HostOptions::usage()
 {
-    return QStringLiteral(
-        "usage: plant_host [options]\n"
-        "The ERP main program stand-in: opens the plant database, hands it to the\n"
-        "module and opens \"Lançamento Manual de Produção\".\n\n"
-        "  --database FILE     SQLite plant database; it must exist and be a plant\n"
-        "                      (without it: out/demo/plant.db, where the demo plant\n"
-        "                      is created on first run)\n"
-        "  --postgres CONNINFO a PostgreSQL plant database instead of the file\n"
-        "  --user NAME         database user (default orvek$admin)\n"
-        "  --company CODE      company of the session (default 1; 0 for every company)\n"
-        "  --language N        1 Portuguese, 2 Spanish, 3 English (default 1)\n"
-        "  --non-modal         open the screen without waiting for it\n"
-        "  --screenshots DIR   where the headless tour writes PNG files\n"
-        "                      (default out/screenshots; used without a display)\n"
-        "  --tour              take the scripted tour even with a display\n"
-        "  --module FILE       the module library (default beside this program)\n"
-        "  --help              this text\n");
+    return QStringLiteral("usage: plant_host [options]\n"
+                          "The ERP main program stand-in: opens the plant database, hands it to the\n"
+                          "module and opens \"Lançamento Manual de Produção\".\n\n"
+                          "  --database FILE     SQLite plant database; it must exist and be a plant\n"
+                          "                      (without it: out/demo/plant.db, where the demo plant\n"
+                          "                      is created on first run)\n"
+                          "  --postgres CONNINFO a PostgreSQL plant database instead of the file\n"
+                          "  --user NAME         database user (default orvek$admin)\n"
+                          "  --company CODE      company of the session (default 1; 0 for every company)\n"
+                          "  --language N        1 Portuguese, 2 Spanish, 3 English (default 1)\n"
+                          "  --non-modal         open the screen without waiting for it\n"
+                          "  --screenshots DIR   where the headless tour writes PNG files\n"
+                          "                      (default out/screenshots; used without a display)\n"
+                          "  --tour              take the scripted tour even with a display\n"
+                          "  --module FILE       the module library (default beside this program)\n"
+                          "  --help              this text\n");
 }

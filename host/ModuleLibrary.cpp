@@ -15,7 +15,7 @@ F resolve(void* handle, const char* name)
     return reinterpret_cast<F>(symbol);
 }
 
-}  // namespace
+}   // namespace
 
 ModuleLibrary::ModuleLibrary(const QString& path)
 {

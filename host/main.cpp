@@ -66,9 +66,11 @@ void writeSessionRows(dbengine_db* db, const QList<QPair<QString, QString>>& par
         const QByteArray o = QByteArray::number(++order);
         const char* names[] = {"name", "c_value", "n_value"};
         const char* values[] = {n.constData(), v.constData(), o.constData()};
-        if (dbengine_exec_params(db, "insert into orvek.orvek_session (name, c_value, n_value) "
-                                     "values (:name, :c_value, :n_value)",
-                                 3, names, values) != 0)
+        if (dbengine_exec_params(db,
+                                 "insert into orvek.orvek_session (name, c_value, n_value) "
+                                 "values (:name, :c_value, :n_value)",
+                                 3, names, values)
+            != 0)
             throw std::runtime_error(std::string("cannot write the session table: ") + dbengine_last_error(db));
     }
 }
@@ -88,7 +90,7 @@ void runWhileScreensOpen(QApplication& app)
     app.exec();
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -118,16 +120,18 @@ int main(int argc, char** argv)
             }
             checkPlantFile(options.database);
             if (dbengine_open("sqlite", QFile::encodeName(options.database).constData(),
-                              options.user.toUtf8().constData(), nullptr, &connection.db) != 0)
+                              options.user.toUtf8().constData(), nullptr, &connection.db)
+                != 0)
                 throw std::runtime_error(dbengine_last_error(nullptr));
         } else if (dbengine_open("postgres", options.postgres.toUtf8().constData(), options.user.toUtf8().constData(),
-                                 nullptr, &connection.db) != 0) {
+                                 nullptr, &connection.db)
+                   != 0) {
             throw std::runtime_error(dbengine_last_error(nullptr));
         }
         checkUserAndCompany(connection.db, options.user, options.company);
-        writeSessionRows(connection.db, {{QStringLiteral("SERVER NAME"), options.postgres.isEmpty()
-                                                                             ? QFileInfo(options.database).absoluteFilePath()
-                                                                             : QStringLiteral("postgres")},
+        writeSessionRows(connection.db, {{QStringLiteral("SERVER NAME"),
+                                          options.postgres.isEmpty() ? QFileInfo(options.database).absoluteFilePath()
+                                                                     : QStringLiteral("postgres")},
                                          {QStringLiteral("USER NAME"), options.user},
                                          {QStringLiteral("DEFAULT COMPANY"), options.company},
                                          {QStringLiteral("LANGUAGE"), options.language}});

@@ -62,7 +62,7 @@ void writeLedgerYear(SqliteDb& db, QDate today)
     writer.finish();
 }
 
-}  // namespace
+}   // namespace
 
 void createDemoDatabase(const QString& path, const QString& rolePassword, const DemoOptions& options)
 {
@@ -83,4 +83,4 @@ void createDemoDatabase(const QString& path, const QString& rolePassword, const 
     });
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -44,4 +44,4 @@ GeneratorReport generateLedger(const QString& path, qint64 rows, quint32 seed)
     return {writer.written(), timer.elapsed()};
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -24,8 +24,7 @@ const QString kSuppliers[] = {u"Fazenda Boa Vista Agropecuária"_s, u"Pecuária 
                               u"Agropecuária Três Lagoas S.A."_s, u"Frigorífico Parceiro Ltda."_s};
 const QString kRemarks[] = {u"Produção turno A"_s, u"Produção turno B"_s, u"Conferido pela qualidade"_s,
                             u"Reprocesso de embalagem"_s, u"Lote liberado pelo SIF"_s};
-const QString kVoidReasons[] = {u"Lançamento em duplicidade"_s, u"Peso digitado errado"_s,
-                                u"Almoxarifado incorreto"_s};
+const QString kVoidReasons[] = {u"Lançamento em duplicidade"_s, u"Peso digitado errado"_s, u"Almoxarifado incorreto"_s};
 
 double roundTo(double value, int decimals)
 {
@@ -38,7 +37,7 @@ double dayNumber(QDate day)
     return double(QDate(1899, 12, 30).daysTo(day));
 }
 
-}  // namespace
+}   // namespace
 
 struct LedgerWriter::Entry {
     qint64 warehouse = 0;
@@ -78,19 +77,20 @@ LedgerWriter::LedgerWriter(SqliteDb& db, quint32 seed, QDate inactiveSince)
         const data::Value last = db.scalar(sql);
         return (last.isNull() ? 0 : qint64(last.toFloat())) + 1;
     };
-    nextKey_ = next("SELECT MAX(V) FROM (SELECT MAX(SEQUENCIAL_MATERIAL) V FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE"
-                    " UNION ALL SELECT LAST_VALUE FROM ORA_SEQUENCES WHERE NAME = 'ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE')");
-    nextVoiding_ = next("SELECT MAX(V) FROM (SELECT MAX(SEQUENCIAL_ANULAMENTO) V FROM ORVEK_MAT__ANULAMENTO_ESTOQUE"
-                        " UNION ALL SELECT LAST_VALUE FROM ORA_SEQUENCES WHERE NAME = 'ORVEK_MAT.SQ_ANULAMENTO_ESTOQUE')");
+    nextKey_ =
+        next("SELECT MAX(V) FROM (SELECT MAX(SEQUENCIAL_MATERIAL) V FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE"
+             " UNION ALL SELECT LAST_VALUE FROM ORA_SEQUENCES WHERE NAME = 'ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE')");
+    nextVoiding_ =
+        next("SELECT MAX(V) FROM (SELECT MAX(SEQUENCIAL_ANULAMENTO) V FROM ORVEK_MAT__ANULAMENTO_ESTOQUE"
+             " UNION ALL SELECT LAST_VALUE FROM ORA_SEQUENCES WHERE NAME = 'ORVEK_MAT.SQ_ANULAMENTO_ESTOQUE')");
     nextReceipt_ = next("SELECT MAX(V) FROM (SELECT MAX(SEQUENCIAL_ITEM_ENTRADA) V FROM ORVEK_MAT__ITEM_ENTRADA"
                         " UNION ALL SELECT LAST_VALUE FROM ORA_SEQUENCES WHERE NAME = 'ORVEK_MAT.SQ_ITEM_ENTRADA')");
 
     // Balances so far, so that outgoing entries stay within them.
-    SqliteStatement balances(db,
-                             "SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
-                             " TOTAL(CASE OPERACAO WHEN 'E' THEN QUANTIDADE ELSE -QUANTIDADE END)"
-                             " FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE WHERE SEQUENCIAL_ANULAMENTO IS NULL"
-                             " GROUP BY CODIGO_MATERIAL, CODIGO_ALMOXARIFADO");
+    SqliteStatement balances(db, "SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                                 " TOTAL(CASE OPERACAO WHEN 'E' THEN QUANTIDADE ELSE -QUANTIDADE END)"
+                                 " FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE WHERE SEQUENCIAL_ANULAMENTO IS NULL"
+                                 " GROUP BY CODIGO_MATERIAL, CODIGO_ALMOXARIFADO");
     while (balances.step())
         balances_.insert(balances.int64(0) * 1000 + balances.int64(1), balances.real(2));
 }
@@ -100,14 +100,13 @@ LedgerWriter::~LedgerWriter() = default;
 void LedgerWriter::loadMasterData(SqliteDb& db)
 {
     // Each material with its stock price (from the first product that has one).
-    SqliteStatement s(db,
-                      "SELECT M.CODIGO_MATERIAL, M.CODIGO_UNIDADE_MEDIDA, M.PESO_MEDIO,"
-                      " (SELECT I.PRECO FROM ORVEK_VEN__PRODUTO P JOIN ORVEK_VEN__ITEM_PRECO I"
-                      "   ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND I.SEQUENCIAL_TABELA_PRECO = 1"
-                      "  WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL ORDER BY P.SEQUENCIAL_PRODUTO LIMIT 1),"
-                      " (SELECT GROUP_CONCAT(E.CODIGO_UNIDADE_MEDIDA) FROM ORVEK_MAT__UNIDADE_EQUIVALENTE E"
-                      "  WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)"
-                      " FROM ORVEK_MAT__MATERIAL M WHERE M.ATIVO = 1 ORDER BY M.CODIGO_MATERIAL");
+    SqliteStatement s(db, "SELECT M.CODIGO_MATERIAL, M.CODIGO_UNIDADE_MEDIDA, M.PESO_MEDIO,"
+                          " (SELECT I.PRECO FROM ORVEK_VEN__PRODUTO P JOIN ORVEK_VEN__ITEM_PRECO I"
+                          "   ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND I.SEQUENCIAL_TABELA_PRECO = 1"
+                          "  WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL ORDER BY P.SEQUENCIAL_PRODUTO LIMIT 1),"
+                          " (SELECT GROUP_CONCAT(E.CODIGO_UNIDADE_MEDIDA) FROM ORVEK_MAT__UNIDADE_EQUIVALENTE E"
+                          "  WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)"
+                          " FROM ORVEK_MAT__MATERIAL M WHERE M.ATIVO = 1 ORDER BY M.CODIGO_MATERIAL");
     while (s.step()) {
         Material m;
         m.code = s.int64(0);
@@ -119,9 +118,13 @@ void LedgerWriter::loadMasterData(SqliteDb& db)
         materials_.push_back(m);
     }
     const bool demoCodes = db.scalar("SELECT COUNT(*) FROM ORVEK_MAT__ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO IN"
-                                     " (1, 2, 3, 4, 5, 6, 10)").toFloat() == 7
+                                     " (1, 2, 3, 4, 5, 6, 10)")
+                                   .toFloat()
+                               == 7
                            && db.scalar("SELECT COUNT(*) FROM ORVEK_MAT__TIPO_MOVIMENTACAO WHERE"
-                                        " CODIGO_TIPO_MOVIMENTACAO IN (1, 2, 4, 5, 6, 7, 20, 21, 22)").toFloat() == 9;
+                                        " CODIGO_TIPO_MOVIMENTACAO IN (1, 2, 4, 5, 6, 7, 20, 21, 22)")
+                                      .toFloat()
+                                  == 9;
     if (materials_.empty() || !demoCodes)
         throw data::DatabaseError(u"O banco não tem os cadastros da planta de demonstração."_s);
 }
@@ -207,8 +210,7 @@ void LedgerWriter::writeOne(QDate day)
         if (e.document.isEmpty())
             e.document = u"OP-%1"_s.arg(between(1, 99999), 5, 10, QLatin1Char('0'));
     }
-    e.unit = !m.otherUnits.isEmpty() && chance(0.15) ? m.otherUnits[between(0, int(m.otherUnits.size()) - 1)]
-                                                    : m.unit;
+    e.unit = !m.otherUnits.isEmpty() && chance(0.15) ? m.otherUnits[between(0, int(m.otherUnits.size()) - 1)] : m.unit;
     if (chance(0.25))
         e.remarks = kRemarks[between(0, 4)];
     e.voided = !e.receipt && chance(0.03);
@@ -272,4 +274,4 @@ void LedgerWriter::finish()
     s.run();
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -77,4 +77,4 @@ private:
     qint64 written_ = 0;
 };
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -53,4 +53,4 @@ QByteArray companyLogo(const QColor& colour)
     return bytes;
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

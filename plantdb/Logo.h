@@ -12,4 +12,4 @@ namespace plantdb {
 // `colour`, and a band of stripes beside it.
 QByteArray companyLogo(const QColor& colour);
 
-}  // namespace plantdb
+}   // namespace plantdb

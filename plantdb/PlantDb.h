@@ -123,4 +123,4 @@ bool isPlantDatabase(const QString& path);
 // sends it unquoted).
 QString randomRolePassword();
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -20,4 +20,4 @@ void registerLoaderRoutines(SqliteDb& db);
 // file again when build throws.
 void buildNewDatabase(const QString& path, const std::function<void(SqliteDb&)>& build);
 
-}  // namespace plantdb::internal
+}   // namespace plantdb::internal

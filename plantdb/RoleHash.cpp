@@ -33,4 +33,4 @@ bool sameHash(const QByteArray& a, const QByteArray& b)
     return difference == 0;
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

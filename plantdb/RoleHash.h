@@ -17,4 +17,4 @@ QByteArray roleHash(const QString& password, const QByteArray& salt, int iterati
 // Compares two hashes in a time that does not depend on where they differ.
 bool sameHash(const QByteArray& a, const QByteArray& b);
 
-}  // namespace plantdb
+}   // namespace plantdb

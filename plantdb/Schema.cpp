@@ -24,7 +24,7 @@ void noAccounting(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_null(ctx);
 }
 
-}  // namespace
+}   // namespace
 
 void applySchema(SqliteDb& db, const QString& rolePassword)
 {
@@ -71,7 +71,7 @@ void buildNewDatabase(const QString& path, const std::function<void(SqliteDb&)>&
     }
 }
 
-}  // namespace internal
+}   // namespace internal
 
 void createSchema(const QString& path, const QString& rolePassword)
 {
@@ -100,4 +100,4 @@ QString randomRolePassword()
     return password;
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -22,7 +22,7 @@ data::DatabaseError errorOf(sqlite3* db, int rc)
     return data::DatabaseError(message, QString::number(db ? sqlite3_extended_errcode(db) : rc));
 }
 
-}  // namespace
+}   // namespace
 
 SqliteDb::SqliteDb(const QString& path, Mode mode)
 {
@@ -157,4 +157,4 @@ bool isPlantDatabase(const QString& path)
     return plant;
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

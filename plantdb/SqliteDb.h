@@ -59,4 +59,4 @@ private:
     data::sqlite::StatementHandle stmt_;
 };
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -26,7 +26,7 @@ void print(const QString& line)
     std::printf("%s\n", line.toUtf8().constData());
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,12 +44,12 @@ int main(int argc, char** argv)
                                 [](const QString&) { return Value(); });
 
         UpdateSql upd;
-        upd.insertSql() = QStringList{
-            "insert into LANCAMENTO (SEQUENCIAL, DATA_SALDO, PRODUTO, QUANTIDADE, VALOR_TOTAL)",
-            "values (:SEQUENCIAL, :DATA_SALDO, :PRODUTO, :QUANTIDADE, :VALOR_TOTAL)"};
+        upd.insertSql() =
+            QStringList{"insert into LANCAMENTO (SEQUENCIAL, DATA_SALDO, PRODUTO, QUANTIDADE, VALOR_TOTAL)",
+                        "values (:SEQUENCIAL, :DATA_SALDO, :PRODUTO, :QUANTIDADE, :VALOR_TOTAL)"};
         Query q;
-        q.setSql(QStringList{"select SEQUENCIAL, DATA_SALDO, PRODUTO, QUANTIDADE, VALOR_TOTAL",
-                             "from LANCAMENTO", "order by SEQUENCIAL"});
+        q.setSql(QStringList{"select SEQUENCIAL, DATA_SALDO, PRODUTO, QUANTIDADE, VALOR_TOTAL", "from LANCAMENTO",
+                             "order by SEQUENCIAL"});
         q.setCachedUpdates(true);
         q.setUpdateObject(&upd);
         q.open();

@@ -39,11 +39,24 @@ data::ParamLookup bound(const Binds& binds)
 
 // Tables of the plant in an order in which every reference points back.
 const char* const kDemoTables[] = {
-    "ORVEK_FIS.EMPRESA", "ORVEK_FIS.PERIODO_CONTABIL", "ORVEK.USUARIO", "ORVEK.USUARIO_EMPRESA",
-    "ORVEK_RH.FUNCIONARIO", "ORVEK_GER.OBJETO_CUSTO", "ORVEK_GER.OBJETO_CUSTO_FUNCIONARIO",
-    "ORVEK_MAT.UNIDADE_MEDIDA", "ORVEK_MAT.MATERIAL", "ORVEK_MAT.UNIDADE_EQUIVALENTE", "ORVEK_MAT.ALMOXARIFADO",
-    "ORVEK_MAT.TIPO_MOVIMENTACAO", "ORVEK_VEN.PRODUTO", "ORVEK_VEN.TABELA_PRECO", "ORVEK_VEN.ITEM_PRECO",
-    "ORVEK_VEN.PARAMETROS", "ORVEK_MAT.ANULAMENTO_ESTOQUE", "ORVEK_MAT.CONTA_CORRENTE_ESTOQUE",
+    "ORVEK_FIS.EMPRESA",
+    "ORVEK_FIS.PERIODO_CONTABIL",
+    "ORVEK.USUARIO",
+    "ORVEK.USUARIO_EMPRESA",
+    "ORVEK_RH.FUNCIONARIO",
+    "ORVEK_GER.OBJETO_CUSTO",
+    "ORVEK_GER.OBJETO_CUSTO_FUNCIONARIO",
+    "ORVEK_MAT.UNIDADE_MEDIDA",
+    "ORVEK_MAT.MATERIAL",
+    "ORVEK_MAT.UNIDADE_EQUIVALENTE",
+    "ORVEK_MAT.ALMOXARIFADO",
+    "ORVEK_MAT.TIPO_MOVIMENTACAO",
+    "ORVEK_VEN.PRODUTO",
+    "ORVEK_VEN.TABELA_PRECO",
+    "ORVEK_VEN.ITEM_PRECO",
+    "ORVEK_VEN.PARAMETROS",
+    "ORVEK_MAT.ANULAMENTO_ESTOQUE",
+    "ORVEK_MAT.CONTA_CORRENTE_ESTOQUE",
     "ORVEK_MAT.ITEM_ENTRADA",
 };
 
@@ -83,16 +96,18 @@ void applySchema(PostgresConnection& c, const QString& rolePassword)
     c.executeScript(QString::fromUtf8(sql::pg_routines));
     c.executeScript(QString::fromUtf8(sql::pg_tables));
     // The same user texts as the SQLite plant's, in the table's real schema.
-    c.executeScript(QString::fromUtf8(sql::schema_mensagens).replace(u"ORVEK__MENSAGEM_ERRO"_s, u"ORVEK.MENSAGEM_ERRO"_s));
+    c.executeScript(
+        QString::fromUtf8(sql::schema_mensagens).replace(u"ORVEK__MENSAGEM_ERRO"_s, u"ORVEK.MENSAGEM_ERRO"_s));
     c.executeScript(QString::fromUtf8(kRoles));
 
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
-    c.execute(u"INSERT INTO ORA_ROLES (NAME, SALT, ITERATIONS, PASSWORD_HASH) VALUES (:n, :s, :i, :h)"_s,
-              bound({{u"N"_s, data::Value(u"ORVEK_USER"_s)},
-                     {u"S"_s, data::Value(QString::fromLatin1(salt.toHex()))},
-                     {u"I"_s, data::Value(qint64(kRoleHashIterations))},
-                     {u"H"_s, data::Value(QString::fromLatin1(roleHash(rolePassword, salt, kRoleHashIterations).toHex()))}}));
+    c.execute(
+        u"INSERT INTO ORA_ROLES (NAME, SALT, ITERATIONS, PASSWORD_HASH) VALUES (:n, :s, :i, :h)"_s,
+        bound({{u"N"_s, data::Value(u"ORVEK_USER"_s)},
+               {u"S"_s, data::Value(QString::fromLatin1(salt.toHex()))},
+               {u"I"_s, data::Value(qint64(kRoleHashIterations))},
+               {u"H"_s, data::Value(QString::fromLatin1(roleHash(rolePassword, salt, kRoleHashIterations).toHex()))}}));
 }
 
 std::unique_ptr<PostgresConnection> openEmptyPlant(const QString& conninfo, const QString& rolePassword)
@@ -126,14 +141,16 @@ void copyTable(sqlite3* from, PostgresConnection& to, const QString& table)
         const char* declared = sqlite3_column_decltype(raw, i);
         isDate.push_back(declared && QByteArray(declared).toUpper().startsWith("DATE"));
     }
-    const QString insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s), placeholders.join(u", "_s));
+    const QString insert =
+        u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s), placeholders.join(u", "_s));
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         Binds binds;
         for (int i = 0; i < count; ++i) {
             data::Value v;
             switch (sqlite3_column_type(raw, i)) {
-            case SQLITE_NULL: break;
+            case SQLITE_NULL:
+                break;
             case SQLITE_INTEGER:
                 v = isDate[size_t(i)] ? data::Value(data::DateTime(double(sqlite3_column_int64(raw, i))))
                                       : data::Value(qint64(sqlite3_column_int64(raw, i)));
@@ -143,7 +160,8 @@ void copyTable(sqlite3* from, PostgresConnection& to, const QString& table)
                                       : data::Value(sqlite3_column_double(raw, i));
                 break;
             case SQLITE_BLOB:
-                v = data::Value(QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)), sqlite3_column_bytes(raw, i)));
+                v = data::Value(
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)), sqlite3_column_bytes(raw, i)));
                 break;
             default:
                 v = data::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, i))));
@@ -168,13 +186,14 @@ void moveSequences(sqlite3* from, PostgresConnection& to)
         const qint64 last = sqlite3_column_int64(raw, 1);
         if (last < 1)
             continue;
-        to.openCursor(u"SELECT SETVAL(:s, :v) FROM DUAL"_s,
-                      bound({{u"S"_s, data::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))))},
-                             {u"V"_s, data::Value(last)}}));
+        to.openCursor(
+            u"SELECT SETVAL(:s, :v) FROM DUAL"_s,
+            bound({{u"S"_s, data::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))))},
+                   {u"V"_s, data::Value(last)}}));
     }
 }
 
-}  // namespace
+}   // namespace
 
 void createPostgresSchema(const QString& conninfo, const QString& rolePassword)
 {
@@ -203,4 +222,4 @@ void createPostgresDemoDatabase(const QString& conninfo, const QString& rolePass
     c->commit();
 }
 
-}  // namespace plantdb
+}   // namespace plantdb

@@ -30,4 +30,4 @@ namespace plantdb::sqlite {
 
 void registerAccountingRoutines(sqlite3* db, ConnectionState* state);
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

@@ -63,7 +63,8 @@ QString stored(const std::function<QString(const QString&)>& lookup, const QStri
 std::optional<QString> constraintMessage(const QString& t, const std::function<QString(const QString&)>& lookup)
 {
     // SQLite: "UNIQUE constraint failed: ORVEK_VEN__PRODUTO.CODIGO_PRODUTO[, T.C2]"
-    static const QRegularExpression sqliteUnique(uR"(UNIQUE constraint failed: ([\w$]+)\.([\w$]+((?:, [\w$]+\.[\w$]+)*)))"_s);
+    static const QRegularExpression sqliteUnique(
+        uR"(UNIQUE constraint failed: ([\w$]+)\.([\w$]+((?:, [\w$]+\.[\w$]+)*)))"_s);
     if (const auto m = sqliteUnique.match(t); m.hasMatch()) {
         const QString table = oracleName(m.captured(1));
         QStringList columns;
@@ -94,7 +95,8 @@ std::optional<QString> constraintMessage(const QString& t, const std::function<Q
 
     // Oracle: "ORA-00001: unique constraint (ORVEK_VEN.UK_PRODUTO) violated" and the like;
     // PostgreSQL: 'violates unique constraint "uk_produto"'.
-    static const QRegularExpression oracleConstraint(uR"(ORA-(00001|02290|02291|02292)\D[^(]*\(([\w$]+)\.([\w$]+)\))"_s);
+    static const QRegularExpression oracleConstraint(
+        uR"(ORA-(00001|02290|02291|02292)\D[^(]*\(([\w$]+)\.([\w$]+)\))"_s);
     static const QRegularExpression pgConstraint(uR"re(violates (unique|check|foreign key) constraint "([\w$]+)")re"_s);
     QString code, name;
     if (const auto m = oracleConstraint.match(t); m.hasMatch()) {
@@ -120,7 +122,8 @@ std::optional<QString> constraintMessage(const QString& t, const std::function<Q
     }
 
     // Oracle: ORA-01400: cannot insert NULL into ("ORVEK_MAT"."CONTA_CORRENTE_ESTOQUE"."DATA_SALDO")
-    static const QRegularExpression oracleNotNull(uR"re(ORA-014(?:00|07)\D[^(]*\("([\w$]+)"\."([\w$]+)"\."([\w$]+)"\))re"_s);
+    static const QRegularExpression oracleNotNull(
+        uR"re(ORA-014(?:00|07)\D[^(]*\("([\w$]+)"\."([\w$]+)"\."([\w$]+)"\))re"_s);
     if (const auto m = oracleNotNull.match(t); m.hasMatch()) {
         const QString table = m.captured(1) + u'.' + m.captured(2);
         return stored(lookup, table + u'.' + m.captured(3),
@@ -149,7 +152,7 @@ void mensagemErro(sqlite3_context* ctx, Args args)
     resultText(ctx, userMessage(*technical, lookup));
 }
 
-}  // namespace
+}   // namespace
 
 QString userMessage(const QString& technical, const std::function<QString(const QString& key)>& lookup)
 {
@@ -186,4 +189,4 @@ void registerErrorRoutines(sqlite3* db, ConnectionState* state)
     addRoutine(db, "ORVEK__PKG_ERRO__MENSAGEM_ERRO", 1, entry<mensagemErro>, state);
 }
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

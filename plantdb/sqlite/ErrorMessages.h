@@ -29,4 +29,4 @@ QString userMessage(const QString& technical, const std::function<QString(const 
 
 void registerErrorRoutines(sqlite3* db, ConnectionState* state);
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

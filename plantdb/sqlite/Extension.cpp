@@ -56,11 +56,11 @@ void install(sqlite3* db)
     sessionTables(db);
 }
 
-}  // namespace
-}  // namespace plantdb::sqlite
+}   // namespace
+}   // namespace plantdb::sqlite
 
 extern "C" __attribute__((visibility("default"))) int sqlite3_plantdbsqlite_init(sqlite3* db, char** errorMessage,
-                                                                                   const sqlite3_api_routines* api)
+                                                                                 const sqlite3_api_routines* api)
 {
     SQLITE_EXTENSION_INIT2(api);
     try {

@@ -141,9 +141,9 @@ void addRoutine(sqlite3* db, const char* name, int argCount, void (*function)(sq
     const int rc =
         sqlite3_create_function_v2(db, name, argCount, SQLITE_UTF8, state, function, nullptr, nullptr, destroy);
     if (rc != SQLITE_OK) {
-        throw RoutineError{u"não foi possível registrar a rotina %1: %2"_s.arg(
-            QLatin1StringView(name), QString::fromUtf8(sqlite3_errstr(rc)))};
+        throw RoutineError{u"não foi possível registrar a rotina %1: %2"_s.arg(QLatin1StringView(name),
+                                                                               QString::fromUtf8(sqlite3_errstr(rc)))};
     }
 }
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

@@ -40,9 +40,9 @@ struct PendingInconsistency {
 // when the connection closes. Not rolled back with transactions, as package
 // state is not in Oracle.
 struct ConnectionState {
-    qint64 company = 1;                           // ORVEK.PKG_ORVEK.Get_Empresa
-    QString enabledRole;                          // the last role SET ROLE enabled
-    std::vector<PendingInconsistency> pending;    // refused postings not yet cleared
+    qint64 company = 1;                          // ORVEK.PKG_ORVEK.Get_Empresa
+    QString enabledRole;                         // the last role SET ROLE enabled
+    std::vector<PendingInconsistency> pending;   // refused postings not yet cleared
 };
 
 using Args = std::span<sqlite3_value*>;
@@ -113,4 +113,4 @@ void entry(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void addRoutine(sqlite3* db, const char* name, int argCount, void (*function)(sqlite3_context*, int, sqlite3_value**),
                 ConnectionState* state, void (*destroy)(void*) = nullptr);
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

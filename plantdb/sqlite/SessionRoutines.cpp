@@ -53,9 +53,8 @@ void permissaoEmpresa(sqlite3_context* ctx, Args args)
         return;
     }
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    Statement s(db,
-                "SELECT 1 FROM ORVEK__USUARIO U JOIN ORVEK__USUARIO_EMPRESA E ON E.USERNAME = U.USERNAME"
-                " WHERE U.USERNAME = ?1 AND U.ATIVO = 1 AND E.CODIGO_EMPRESA = ?2");
+    Statement s(db, "SELECT 1 FROM ORVEK__USUARIO U JOIN ORVEK__USUARIO_EMPRESA E ON E.USERNAME = U.USERNAME"
+                    " WHERE U.USERNAME = ?1 AND U.ATIVO = 1 AND E.CODIGO_EMPRESA = ?2");
     s.bind(1, currentUser(db)).bind(2, *code);
     sqlite3_result_int64(ctx, s.step() ? 1 : 0);
 }
@@ -78,7 +77,7 @@ void setRole(sqlite3_context* ctx, Args args)
     sqlite3_result_null(ctx);
 }
 
-}  // namespace
+}   // namespace
 
 void registerSessionRoutines(sqlite3* db, ConnectionState* state)
 {
@@ -92,4 +91,4 @@ void registerSessionRoutines(sqlite3* db, ConnectionState* state)
     addRoutine(db, "ORA_SET_ROLE", 2, entry<setRole>, state);
 }
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

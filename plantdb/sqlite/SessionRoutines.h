@@ -23,4 +23,4 @@ namespace plantdb::sqlite {
 
 void registerSessionRoutines(sqlite3* db, ConnectionState* state);
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

@@ -4,6 +4,9 @@ namespace plantdb::sqlite {
 
 namespace {
 
+// The statements are SQL laid out by hand, kept as they are by the formatter.
+// clang-format off
+
 // An entry's share of the balance in hundred-thousandths, as the ledger's
 // triggers count it.
 #define PLANTDB_SHARE(column)                                                                              \
@@ -44,6 +47,8 @@ struct Balance {
 
 #define PLANTDB_SCOPES(make, column, t)                                                                    \
     {make(column, PLANTDB_ONE_WAREHOUSE(t)), make(column, PLANTDB_COMPANY(t)), make(column, PLANTDB_EVERYWHERE(t))}
+
+// clang-format on
 
 constexpr Balance kKilograms = {PLANTDB_SCOPES(PLANTDB_BALANCE, "QUANTIDADE", "S"),
                                 PLANTDB_SCOPES(PLANTDB_HISTORY, "QUANTIDADE", "C")};
@@ -89,7 +94,7 @@ void balance(sqlite3_context* ctx, Args args)
     sqlite3_result_double(ctx, double(hundredThousandths) / 100000.0);
 }
 
-}  // namespace
+}   // namespace
 
 void registerStockRoutines(sqlite3* db, ConnectionState* state)
 {
@@ -97,4 +102,4 @@ void registerStockRoutines(sqlite3* db, ConnectionState* state)
     addRoutine(db, "ORVEK_MAT__ESTOQUE_ATUAL_ALMOXARIFADO2", 3, entry<balance<kUnits>>, state);
 }
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

@@ -33,4 +33,4 @@ namespace plantdb::sqlite {
 
 void registerStockRoutines(sqlite3* db, ConnectionState* state);
 
-}  // namespace plantdb::sqlite
+}   // namespace plantdb::sqlite

@@ -20,12 +20,12 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-}  // namespace
+}   // namespace
 
 void addPasswordOptions(QCommandLineParser& parser)
 {
-    parser.addOption({u"role-password-file"_s, u"Lê a senha do papel ORVEK_USER da primeira linha de <arquivo>."_s,
-                      u"arquivo"_s});
+    parser.addOption(
+        {u"role-password-file"_s, u"Lê a senha do papel ORVEK_USER da primeira linha de <arquivo>."_s, u"arquivo"_s});
     parser.addOption({u"new-role-password-file"_s,
                       u"Sem senha informada: gera uma senha nova e a grava em <arquivo> (novo, só o dono lê)."_s,
                       u"arquivo"_s});
@@ -85,4 +85,4 @@ void print(const QString& line)
     std::printf("%s\n", line.toUtf8().constData());
 }
 
-}  // namespace plantdb::tools
+}   // namespace plantdb::tools

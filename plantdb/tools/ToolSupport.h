@@ -28,4 +28,4 @@ int run(const std::function<int()>& body);
 
 void print(const QString& line);
 
-}  // namespace plantdb::tools
+}   // namespace plantdb::tools

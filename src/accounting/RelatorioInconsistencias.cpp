@@ -28,7 +28,7 @@ report::Element line(const QString& name, double top, double left = 0.0)
     return report::shape(name, {left, top, 202.1, 0.0});
 }
 
-}  // namespace
+}   // namespace
 
 TRelatorioInconsistencias::TRelatorioInconsistencias() : report::Report(QStringLiteral("Relatorio"))
 {
@@ -42,8 +42,8 @@ TRelatorioInconsistencias::TRelatorioInconsistencias() : report::Report(QStringL
     report::Band& header = pageHeader();
     header.setName(QStringLiteral("ppHeaderBand1"));
     header.height = 38.1;
-    header.add(report::label(QStringLiteral("ppLabelTitulo"), {99.7, 11.4, 97.1, kLine14}, titulo(),
-                             arial(14, true), Qt::AlignRight));
+    header.add(report::label(QStringLiteral("ppLabelTitulo"), {99.7, 11.4, 97.1, kLine14}, titulo(), arial(14, true),
+                             Qt::AlignRight));
     header.add(line(QStringLiteral("ppLineTitulo"), 18.3, 0.3));
     header.add(texto(QStringLiteral("ppLabelEmpresa"), {0.8, 20.6}, kLine9, QStringLiteral("Empresa:"),
                      arial(9, false, true)));
@@ -74,12 +74,12 @@ TRelatorioInconsistencias::TRelatorioInconsistencias() : report::Report(QStringL
     detalhe.growsWithContent = true;
     detalhe.add(report::dataText(QStringLiteral("ppDBTextCodigoEmpresa"), {0.5, 0, 11.1, kLine8},
                                  QStringLiteral("CODIGO_EMPRESA"), arial(8), Qt::AlignRight));
-    detalhe.add(report::dataText(QStringLiteral("ppDBTextData"), {13.2, 0, 16.9, kLine8}, QStringLiteral("DATA"),
-                                 arial(8)));
+    detalhe.add(
+        report::dataText(QStringLiteral("ppDBTextData"), {13.2, 0, 16.9, kLine8}, QStringLiteral("DATA"), arial(8)));
     detalhe.add(report::dataText(QStringLiteral("ppDBTextChave"), {31.0, 0, 17.5, kLine8}, QStringLiteral("CHAVE"),
                                  arial(8), Qt::AlignRight));
-    detalhe.add(report::dataText(QStringLiteral("ppDBTextEspecie"), {49.2, 0, 36.0, kLine8},
-                                 QStringLiteral("ESPECIE"), arial(8)));
+    detalhe.add(report::dataText(QStringLiteral("ppDBTextEspecie"), {49.2, 0, 36.0, kLine8}, QStringLiteral("ESPECIE"),
+                                 arial(8)));
     detalhe.add(report::dataText(QStringLiteral("ppDBTextDocumento"), {86.5, 0, 20.6, kLine8},
                                  QStringLiteral("DOCUMENTO"), arial(8)));
     detalhe.add(report::memo(QStringLiteral("ppDBMemoDescricao"), {108.0, 0, 85.5, kLine8},
@@ -89,8 +89,8 @@ TRelatorioInconsistencias::TRelatorioInconsistencias() : report::Report(QStringL
     rodape.setName(QStringLiteral("ppFooterBand1"));
     rodape.height = 5.0;
     rodape.add(line(QStringLiteral("ppLineRodape"), 0.0));
-    rodape.add(texto(QStringLiteral("ppLabelProduto"), {0, 0.5}, kLine9, TF_Relatorio_Default5::legendaProduto(),
-                     arial(9)));
+    rodape.add(
+        texto(QStringLiteral("ppLabelProduto"), {0, 0.5}, kLine9, TF_Relatorio_Default5::legendaProduto(), arial(9)));
     rodape.add(texto(QStringLiteral("ppLabelEmissao"), {138.4, 0.5}, kLine9, QStringLiteral("Emissão:"), arial(9)));
     rodape.add(report::systemData(QStringLiteral("ppSystemVariableData"), {153.7, 0.5, 24.0, kLine9},
                                   report::SystemData::Kind::Date, arial(9)));

@@ -19,8 +19,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
-    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     resize(885, 560);
 
     ToolButton1 = toolbar_.addSeparator(QStringLiteral("ToolButton1"), true);
@@ -81,8 +81,12 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid()
         int width;
     };
     static const Coluna colunas[] = {
-        {"CODIGO_EMPRESA", "Empresa", 76}, {"DATA", "Data", 74},           {"CHAVE", "Chave", 69},
-        {"ESPECIE", "Espécie", 126},       {"DOCUMENTO", "Documento", 146}, {"DESCRICAO", "Descrição", 0},
+        {"CODIGO_EMPRESA", "Empresa", 76},
+        {"DATA", "Data", 74},
+        {"CHAVE", "Chave", 69},
+        {"ESPECIE", "Espécie", 126},
+        {"DOCUMENTO", "Documento", 146},
+        {"DESCRICAO", "Descrição", 0},
     };
     for (const Coluna& c : colunas) {
         ui::DataTableModel::Column column;

@@ -23,7 +23,7 @@ QString asciiLower(const QString& text)
     return out;
 }
 
-}  // namespace data
+}   // namespace data
 
 namespace data {
 
@@ -40,7 +40,7 @@ QString mapped(const QString& text)
     return QString::fromStdU32String(out);
 }
 
-}  // namespace
+}   // namespace
 
 QString upper(const QString& text)
 {
@@ -52,4 +52,4 @@ QString lower(const QString& text)
     return mapped<QChar::toLower>(text);
 }
 
-}  // namespace data
+}   // namespace data

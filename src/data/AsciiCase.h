@@ -22,4 +22,4 @@ QString asciiLower(const QString& text);
 QString upper(const QString& text);
 QString lower(const QString& text);
 
-}  // namespace data
+}   // namespace data

@@ -49,4 +49,4 @@ void DataSource::notify(DataEvent event, int info)
             link->dataEvent(event, info);
 }
 
-}  // namespace data
+}   // namespace data

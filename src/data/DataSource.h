@@ -57,4 +57,4 @@ private:
     std::vector<DataLink*> links_;
 };
 
-}  // namespace data
+}   // namespace data

@@ -38,8 +38,9 @@ Database::~Database()
 void Database::setDriverName(const QString& driver)
 {
     if (isConnected())
-        throw DatabaseError(ErrorCategory::Usage,
-                            QStringLiteral("Não é possível trocar o driver com o banco de dados '%1' conectado.").arg(name_));
+        throw DatabaseError(
+            ErrorCategory::Usage,
+            QStringLiteral("Não é possível trocar o driver com o banco de dados '%1' conectado.").arg(name_));
     driverName_ = driver;
 }
 
@@ -198,4 +199,4 @@ void Database::detachQuery(Query* q)
     std::erase(queries_, q);
 }
 
-}  // namespace data
+}   // namespace data

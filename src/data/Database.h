@@ -38,7 +38,7 @@ public:
 
     const QStringList& params() const { return params_; }
     void setParams(const QStringList& lines);   // throws DatabaseError while connected
-    void setParamsText(const QString& text);   // lines split at CR / LF
+    void setParamsText(const QString& text);    // lines split at CR / LF
     // Value of the first NAME=... line, or empty.
     QString paramValue(const QString& name) const;
     bool hasParam(const QString& name) const;
@@ -84,4 +84,4 @@ private:
     std::vector<Query*> queries_;
 };
 
-}  // namespace data
+}   // namespace data

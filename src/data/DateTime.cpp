@@ -32,8 +32,7 @@ int daysInMonth(int year, int month)
 
 bool isValidDate(int year, int month, int day)
 {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1
-        && day <= daysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 // Proleptic Gregorian calendar (H. Hinnant's days_from_civil / civil_from_days).
@@ -136,10 +135,14 @@ DateOrder dateOrder(const QString& shortDateFormat)
 {
     for (QChar c : shortDateFormat) {
         switch (c.toLower().unicode()) {
-        case 'd': return DateOrder::DMY;
-        case 'm': return DateOrder::MDY;
-        case 'y': return DateOrder::YMD;
-        default: break;
+        case 'd':
+            return DateOrder::DMY;
+        case 'm':
+            return DateOrder::MDY;
+        case 'y':
+            return DateOrder::YMD;
+        default:
+            break;
         }
     }
     return DateOrder::DMY;
@@ -148,11 +151,11 @@ DateOrder dateOrder(const QString& shortDateFormat)
 // Portuguese names for the "mmm"/"mmmm"/"ddd"/"dddd" patterns.
 const char* const shortMonthNames[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                        "jul", "ago", "set", "out", "nov", "dez"};
-const char* const longMonthNames[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                      "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+const char* const longMonthNames[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 const char* const shortDayNames[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-const char* const longDayNames[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                    "quinta-feira", "sexta-feira", "sábado"};
+const char* const longDayNames[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                    "quinta-feira", "sexta-feira",   "sábado"};
 
 struct Fields {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
@@ -160,8 +163,7 @@ struct Fields {
     bool midnight = true;
 };
 
-void appendFormatted(QString& out, const QString& pattern, const Fields& f,
-                     const FormatSettings& settings, int depth)
+void appendFormatted(QString& out, const QString& pattern, const Fields& f, const FormatSettings& settings, int depth)
 {
     const int n = int(pattern.size());
     QChar last;   // the previous pattern letter, upper case: "m" right after "h" means minutes
@@ -231,8 +233,8 @@ void appendFormatted(QString& out, const QString& pattern, const Fields& f,
             break;
         case 'T':
             if (depth == 0)
-                appendFormatted(out, count == 1 ? QStringLiteral("hh:nn") : settings.longTimeFormat,
-                                f, settings, depth + 1);
+                appendFormatted(out, count == 1 ? QStringLiteral("hh:nn") : settings.longTimeFormat, f, settings,
+                                depth + 1);
             break;
         case 'C':
             if (depth == 0) {
@@ -250,7 +252,7 @@ void appendFormatted(QString& out, const QString& pattern, const Fields& f,
     }
 }
 
-}  // namespace
+}   // namespace
 
 DateTime DateTime::fromDate(int year, int month, int day)
 {
@@ -262,10 +264,9 @@ DateTime DateTime::fromDate(int year, int month, int day)
 DateTime DateTime::fromDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
     const DateTime date = fromDate(year, month, day);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0
-        || msec > 999) {
-        throw ConversionError(QStringLiteral("'%1:%2:%3' não é uma hora válida")
-                                  .arg(pad(hour, 2), pad(minute, 2), pad(second, 2)));
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999) {
+        throw ConversionError(
+            QStringLiteral("'%1:%2:%3' não é uma hora válida").arg(pad(hour, 2), pad(minute, 2), pad(second, 2)));
     }
     return DateTime(combine(qint64(date.days_), timeToMs(hour, minute, second, msec)));
 }
@@ -309,9 +310,24 @@ DateTime DateTime::parse(const QString& text, const FormatSettings& settings)
         const int third = readNumber(numbers[2], 4);
         QStringView yearText;
         switch (dateOrder(settings.shortDateFormat)) {
-        case DateOrder::DMY: day = first; month = second; year = third; yearText = numbers[2]; break;
-        case DateOrder::MDY: month = first; day = second; year = third; yearText = numbers[2]; break;
-        case DateOrder::YMD: year = first; month = second; day = third; yearText = numbers[0]; break;
+        case DateOrder::DMY:
+            day = first;
+            month = second;
+            year = third;
+            yearText = numbers[2];
+            break;
+        case DateOrder::MDY:
+            month = first;
+            day = second;
+            year = third;
+            yearText = numbers[2];
+            break;
+        case DateOrder::YMD:
+            year = first;
+            month = second;
+            day = third;
+            yearText = numbers[0];
+            break;
         }
         if (third < 0 || day > 99 || month > 99)
             invalid();
@@ -428,4 +444,4 @@ QString DateTime::toDateTimeString() const
     return toString(QStringLiteral("c"));
 }
 
-}  // namespace data
+}   // namespace data

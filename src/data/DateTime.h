@@ -42,7 +42,7 @@ public:
     void decodeTime(int& hour, int& minute, int& second, int& msec) const;
     QDateTime toQDateTime() const;
 
-    DateTime datePart() const;                 // midnight of the same day (Oracle TRUNC)
+    DateTime datePart() const;   // midnight of the same day (Oracle TRUNC)
     DateTime addDays(double days) const { return DateTime(days_ + days); }
     // Keeps the time of day; a day past the new month's end becomes its last day
     // (31/03 one month back is 28/02, or 29/02 in a leap year).
@@ -64,4 +64,4 @@ private:
     double days_ = 0.0;
 };
 
-}  // namespace data
+}   // namespace data

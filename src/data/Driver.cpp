@@ -21,7 +21,7 @@ QMap<QString, ConnectionFactory>& registry()
     return factories;
 }
 
-}  // namespace
+}   // namespace
 
 DriverRegistration::DriverRegistration(std::initializer_list<const char*> names, ConnectionFactory factory)
 {
@@ -58,4 +58,4 @@ void requireBindableText(const QString& text)
                                            "não aceita. Retire-o e tente de novo."));
 }
 
-}  // namespace data
+}   // namespace data

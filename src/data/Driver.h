@@ -23,9 +23,9 @@ namespace data {
 using ParamLookup = std::function<Value(const QString& upperName)>;
 
 struct ColumnInfo {
-    QString name;                 // as Oracle reports it (capitals unless a quoted alias)
+    QString name;   // as Oracle reports it (capitals unless a quoted alias)
     FieldType type = FieldType::Unknown;
-    int size = 0;                 // declared size of text columns, 0 when not known
+    int size = 0;   // declared size of text columns, 0 when not known
 };
 
 // The rows of one executed SELECT. Owned by the caller; valid while its
@@ -41,7 +41,7 @@ public:
 // Settings for opening a connection. The password is registered as a secret
 // by the engine before the driver sees it.
 struct ConnectParams {
-    QString target;      // SQLite: file path; PostgreSQL: connection string
+    QString target;   // SQLite: file path; PostgreSQL: connection string
     QString userName;
     QString password;
 };
@@ -108,4 +108,4 @@ QStringList registeredDrivers();
 // (it would be cut short there, and a search would find what was not typed).
 void requireBindableText(const QString& text);
 
-}  // namespace data
+}   // namespace data

@@ -4,11 +4,7 @@
 
 namespace data {
 
-Error::Error(const QString& message)
-    : message_(Secrets::redact(message)),
-      utf8_(message_.toUtf8())
-{
-}
+Error::Error(const QString& message) : message_(Secrets::redact(message)), utf8_(message_.toUtf8()) {}
 
 QString categoryName(ErrorCategory category)
 {
@@ -63,4 +59,4 @@ void DatabaseError::noteContext(const QString& what)
     context_ = context_.isEmpty() ? step : step + QStringLiteral(" > ") + context_;
 }
 
-}  // namespace data
+}   // namespace data

@@ -92,4 +92,4 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-}  // namespace data
+}   // namespace data

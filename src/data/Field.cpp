@@ -11,13 +11,20 @@ namespace data {
 const char* fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Unknown: return "Unknown";
-    case FieldType::String: return "String";
-    case FieldType::Float: return "Float";
-    case FieldType::Integer: return "Integer";
-    case FieldType::DateTime: return "DateTime";
-    case FieldType::Boolean: return "Boolean";
-    case FieldType::Blob: return "Blob";
+    case FieldType::Unknown:
+        return "Unknown";
+    case FieldType::String:
+        return "String";
+    case FieldType::Float:
+        return "Float";
+    case FieldType::Integer:
+        return "Integer";
+    case FieldType::DateTime:
+        return "DateTime";
+    case FieldType::Boolean:
+        return "Boolean";
+    case FieldType::Blob:
+        return "Blob";
     }
     return "Unknown";
 }
@@ -133,4 +140,4 @@ bool Field::isModified() const
     return query_.blobModified(index_);
 }
 
-}  // namespace data
+}   // namespace data

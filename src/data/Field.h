@@ -81,4 +81,4 @@ private:
     bool readOnly_ = false;
 };
 
-}  // namespace data
+}   // namespace data

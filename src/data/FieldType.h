@@ -8,4 +8,4 @@ enum class FieldType { Unknown, String, Float, Integer, DateTime, Boolean, Blob 
 
 const char* fieldTypeName(FieldType type);
 
-}  // namespace data
+}   // namespace data

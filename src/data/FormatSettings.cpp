@@ -9,4 +9,4 @@ FormatSettings& formatSettings()
     return settings;
 }
 
-}  // namespace data
+}   // namespace data

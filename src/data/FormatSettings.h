@@ -21,4 +21,4 @@ struct FormatSettings {
 // user-interface thread changes them.
 FormatSettings& formatSettings();
 
-}  // namespace data
+}   // namespace data

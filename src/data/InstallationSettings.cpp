@@ -49,7 +49,7 @@ private:
     mode_t previous_;
 };
 
-}  // namespace
+}   // namespace
 
 void setValue(const QString& key, const QString& value)
 {
@@ -71,4 +71,4 @@ void setValue(const QString& key, const QString& value)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-}  // namespace data::InstallationSettings
+}   // namespace data::InstallationSettings

@@ -22,4 +22,4 @@ QString filePath();
 QString value(const QString& key, const QString& fallback = QString());
 void setValue(const QString& key, const QString& value);   // throws Error when the file cannot be written
 
-}  // namespace data::InstallationSettings
+}   // namespace data::InstallationSettings

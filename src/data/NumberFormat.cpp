@@ -42,7 +42,7 @@ QStringList splitSections(const QString& pattern)
     return sections;
 }
 
-}  // namespace pattern
+}   // namespace pattern
 
 using namespace pattern;
 
@@ -211,7 +211,7 @@ QString applySection(const QString& section, const Layout& l, const Decimal& num
     throw ConversionError(QStringLiteral("'%1' não é um número válido").arg(text));
 }
 
-}  // namespace
+}   // namespace
 
 QString formatFloat(const QString& pattern, double value, const FormatSettings& settings)
 {
@@ -219,9 +219,7 @@ QString formatFloat(const QString& pattern, double value, const FormatSettings& 
         return nonFinite(value);
     const QStringList sections = splitSections(pattern);
     // A missing or empty negative or zero section falls back to the positive one.
-    const auto section = [&](int index) {
-        return index < sections.size() && !sections[index].isEmpty() ? index : 0;
-    };
+    const auto section = [&](int index) { return index < sections.size() && !sections[index].isEmpty() ? index : 0; };
 
     int index = value < 0 ? section(1) : value > 0 ? 0 : section(2);
     if (sections[index].isEmpty())
@@ -270,15 +268,14 @@ QString floatToText(double value, const FormatSettings& settings)
     const auto ascii = [](const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); };
     if (exponent >= -5 && exponent < 15) {
         if (exponent < 0) {
-            out += QLatin1Char('0') + QString(settings.decimalSeparator)
-                + QString(-exponent - 1, QLatin1Char('0')) + ascii(digits);
+            out += QLatin1Char('0') + QString(settings.decimalSeparator) + QString(-exponent - 1, QLatin1Char('0'))
+                   + ascii(digits);
         } else {
             const std::size_t intLen = std::size_t(exponent) + 1;
             if (digits.size() <= intLen) {
                 out += ascii(digits) + QString(qsizetype(intLen - digits.size()), QLatin1Char('0'));
             } else {
-                out += ascii(digits.substr(0, intLen)) + settings.decimalSeparator
-                    + ascii(digits.substr(intLen));
+                out += ascii(digits.substr(0, intLen)) + settings.decimalSeparator + ascii(digits.substr(intLen));
             }
         }
     } else {
@@ -303,7 +300,9 @@ double textToFloat(const QString& text, const FormatSettings& settings)
     ascii.reserve(std::size_t(trimmed.size()));
     int i = 0;
     const int n = int(trimmed.size());
-    const auto isDigit = [&](int k) { return k < n && trimmed[k] >= QLatin1Char('0') && trimmed[k] <= QLatin1Char('9'); };
+    const auto isDigit = [&](int k) {
+        return k < n && trimmed[k] >= QLatin1Char('0') && trimmed[k] <= QLatin1Char('9');
+    };
     if (i < n && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-'))) {
         if (trimmed[i] == QLatin1Char('-'))
             ascii += '-';
@@ -343,4 +342,4 @@ double textToFloat(const QString& text)
     return textToFloat(text, formatSettings());
 }
 
-}  // namespace data
+}   // namespace data

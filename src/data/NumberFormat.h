@@ -40,6 +40,6 @@ bool isQuote(QChar c);
 // Index just past the quoted text that starts at i (an unclosed quote runs to the end).
 int skipQuoted(const QString& s, int i);
 QStringList splitSections(const QString& pattern);
-}  // namespace pattern
+}   // namespace pattern
 
-}  // namespace data
+}   // namespace data

@@ -46,4 +46,4 @@ ParamLookup Params::lookup() const
     };
 }
 
-}  // namespace data
+}   // namespace data

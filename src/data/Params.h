@@ -52,4 +52,4 @@ private:
     std::vector<Param> params_;
 };
 
-}  // namespace data
+}   // namespace data

@@ -18,9 +18,9 @@ struct Query::Record {
     std::vector<Value> values;
     std::unique_ptr<std::vector<Value>> original;   // values as read, once changed
     UpdateStatus status = UpdateStatus::Unmodified;
-    quint64 changeOrder = 0;                         // when the last change was posted
+    quint64 changeOrder = 0;   // when the last change was posted
     bool applied = false;
-    bool placeholder = false;                        // being inserted, not yet posted
+    bool placeholder = false;   // being inserted, not yet posted
 };
 
 struct Query::Deleted {
@@ -36,7 +36,7 @@ const Value& nullValue()
     return v;
 }
 
-}  // namespace
+}   // namespace
 
 Query::Query(Session& session) : session_(session), databaseName_(QStringLiteral("Data_Base")) {}
 
@@ -600,9 +600,8 @@ bool Query::updatesPending() const
 {
     if (!deleted_.empty())
         return true;
-    return std::any_of(rows_.begin(), rows_.end(), [](const auto& r) {
-        return !r->placeholder && r->status != UpdateStatus::Unmodified;
-    });
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const auto& r) { return !r->placeholder && r->status != UpdateStatus::Unmodified; });
 }
 
 UpdateStatus Query::updateStatus() const
@@ -618,7 +617,7 @@ void Query::applyRecord(Record& record, UpdateStatus status)
     if (!updateObject_)
         throw DatabaseError(ErrorCategory::Usage,
                             QStringLiteral("Não há instruções de atualização para gravar as alterações."));
-    const UpdateKind kind = status == UpdateStatus::Inserted ? UpdateKind::Insert
+    const UpdateKind kind = status == UpdateStatus::Inserted  ? UpdateKind::Insert
                             : status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                               : UpdateKind::Modify;
     if (updateObject_->isLocal(kind))
@@ -758,4 +757,4 @@ void Query::notify(int event, int info)
             s->notify(DataEvent(event), info);
 }
 
-}  // namespace data
+}   // namespace data

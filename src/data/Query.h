@@ -225,4 +225,4 @@ private:
     std::vector<DataSource*> sources_;
 };
 
-}  // namespace data
+}   // namespace data

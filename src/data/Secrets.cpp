@@ -15,8 +15,8 @@ const QString mask = QStringLiteral("********");
 
 struct Registry {
     std::mutex mutex;
-    std::deque<QString> secrets;      // in the order they came, oldest first
-    std::vector<QString> patterns;    // what redact replaces, longest first
+    std::deque<QString> secrets;     // in the order they came, oldest first
+    std::vector<QString> patterns;   // what redact replaces, longest first
 };
 
 Registry& registry()
@@ -50,7 +50,7 @@ std::vector<QString> patternsOf(const std::deque<QString>& secrets)
     return patterns;
 }
 
-}  // namespace
+}   // namespace
 
 void add(const QString& secret)
 {
@@ -88,4 +88,4 @@ QString redact(const QString& text)
     return result;
 }
 
-}  // namespace data::Secrets
+}   // namespace data::Secrets

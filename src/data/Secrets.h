@@ -21,4 +21,4 @@ constexpr int capacity = 64;
 void add(const QString& secret);   // empty and too short texts are ignored
 QString redact(const QString& text);
 
-}  // namespace data::Secrets
+}   // namespace data::Secrets

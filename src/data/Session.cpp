@@ -37,8 +37,9 @@ Database& Session::database(const QString& name) const
 void Session::registerDatabase(Database* db)
 {
     if (findDatabase(db->name()))
-        throw DatabaseError(ErrorCategory::Usage,
-                            QStringLiteral("Já existe um banco de dados chamado '%1' na sessão '%2'.").arg(db->name(), name_));
+        throw DatabaseError(
+            ErrorCategory::Usage,
+            QStringLiteral("Já existe um banco de dados chamado '%1' na sessão '%2'.").arg(db->name(), name_));
     databases_.push_back(db);
 }
 
@@ -71,4 +72,4 @@ std::shared_ptr<Connection> Session::connectionOf(const void* handle) const
     return nullptr;
 }
 
-}  // namespace data
+}   // namespace data

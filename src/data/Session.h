@@ -61,4 +61,4 @@ private:
     std::set<std::unique_ptr<Handle>, std::less<>> handles_;
 };
 
-}  // namespace data
+}   // namespace data

@@ -9,7 +9,7 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
 
-}  // namespace
+}   // namespace
 
 QStringList parameterNames(const QString& sql)
 {
@@ -59,4 +59,4 @@ QStringList parameterNames(const QString& sql)
     return names;
 }
 
-}  // namespace data
+}   // namespace data

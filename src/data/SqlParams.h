@@ -14,4 +14,4 @@ namespace data {
 // Distinct names, upper case, in order of first appearance.
 QStringList parameterNames(const QString& sql);
 
-}  // namespace data
+}   // namespace data

@@ -20,4 +20,4 @@ QString quotedName(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-}  // namespace data
+}   // namespace data

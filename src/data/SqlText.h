@@ -22,4 +22,4 @@ QString stringLiteral(const QString& text);
 // "name" with every double quote doubled.
 QString quotedName(const QString& name);
 
-}  // namespace data
+}   // namespace data

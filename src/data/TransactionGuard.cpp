@@ -12,7 +12,7 @@ namespace {
 // or release reaches the most recent one, which is the innermost guard's.
 constexpr const char* kSavepoint = "engine_guard";
 
-}  // namespace
+}   // namespace
 
 TransactionGuard::TransactionGuard(Database& db, Mode mode) : db_(db)
 {
@@ -53,4 +53,4 @@ void TransactionGuard::rollback() noexcept
         db_.connection().undoToSavepoint(kSavepoint);
 }
 
-}  // namespace data
+}   // namespace data

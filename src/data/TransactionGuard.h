@@ -47,4 +47,4 @@ private:
     State state_ = State::Open;
 };
 
-}  // namespace data
+}   // namespace data

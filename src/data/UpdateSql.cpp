@@ -29,4 +29,4 @@ bool UpdateSql::isLocal(UpdateKind kind) const
     return isCommentOnly(sql(kind).join(QLatin1Char('\n')));
 }
 
-}  // namespace data
+}   // namespace data

@@ -16,7 +16,6 @@
 
 namespace data {
 
-
 enum class UpdateKind { Modify = 0, Insert = 1, Delete = 2 };
 
 class UpdateSql {
@@ -37,4 +36,4 @@ private:
 // True when text holds nothing but comments and white space.
 bool isCommentOnly(const QString& text);
 
-}  // namespace data
+}   // namespace data

@@ -12,13 +12,20 @@ namespace {
 const char* typeNameOf(Value::Type type)
 {
     switch (type) {
-    case Value::Type::Null: return "Null";
-    case Value::Type::Integer: return "Integer";
-    case Value::Type::Float: return "Float";
-    case Value::Type::Text: return "Text";
-    case Value::Type::DateTime: return "DateTime";
-    case Value::Type::Boolean: return "Boolean";
-    case Value::Type::Bytes: return "Bytes";
+    case Value::Type::Null:
+        return "Null";
+    case Value::Type::Integer:
+        return "Integer";
+    case Value::Type::Float:
+        return "Float";
+    case Value::Type::Text:
+        return "Text";
+    case Value::Type::DateTime:
+        return "DateTime";
+    case Value::Type::Boolean:
+        return "Boolean";
+    case Value::Type::Bytes:
+        return "Bytes";
     }
     return "?";
 }
@@ -39,7 +46,7 @@ qint64 roundToInteger(double v, const QString& shown)
     return qint64(rounded);
 }
 
-}  // namespace
+}   // namespace
 
 QString Value::typeName() const
 {
@@ -49,13 +56,20 @@ QString Value::typeName() const
 QString Value::toText() const
 {
     switch (type()) {
-    case Type::Null: return {};
-    case Type::Integer: return QString::number(integer());
-    case Type::Float: return floatToText(floating());
-    case Type::Text: return text();
-    case Type::DateTime: return dateTime().toDateTimeString();
-    case Type::Boolean: return boolean() ? QStringLiteral("True") : QStringLiteral("False");
-    case Type::Bytes: return QString::fromLatin1(bytes());
+    case Type::Null:
+        return {};
+    case Type::Integer:
+        return QString::number(integer());
+    case Type::Float:
+        return floatToText(floating());
+    case Type::Text:
+        return text();
+    case Type::DateTime:
+        return dateTime().toDateTimeString();
+    case Type::Boolean:
+        return boolean() ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Bytes:
+        return QString::fromLatin1(bytes());
     }
     return {};
 }
@@ -63,13 +77,20 @@ QString Value::toText() const
 double Value::toFloat() const
 {
     switch (type()) {
-    case Type::Null: break;
-    case Type::Integer: return double(integer());
-    case Type::Float: return floating();
-    case Type::Text: return textToFloat(text());
-    case Type::DateTime: return dateTime().days();
-    case Type::Boolean: return boolean() ? 1.0 : 0.0;
-    case Type::Bytes: break;
+    case Type::Null:
+        break;
+    case Type::Integer:
+        return double(integer());
+    case Type::Float:
+        return floating();
+    case Type::Text:
+        return textToFloat(text());
+    case Type::DateTime:
+        return dateTime().days();
+    case Type::Boolean:
+        return boolean() ? 1.0 : 0.0;
+    case Type::Bytes:
+        break;
     }
     throwCannotConvert(type(), Type::Float);
 }
@@ -77,9 +98,12 @@ double Value::toFloat() const
 qint64 Value::toInteger() const
 {
     switch (type()) {
-    case Type::Null: break;
-    case Type::Integer: return integer();
-    case Type::Float: return roundToInteger(floating(), floatToText(floating()));
+    case Type::Null:
+        break;
+    case Type::Integer:
+        return integer();
+    case Type::Float:
+        return roundToInteger(floating(), floatToText(floating()));
     case Type::Text: {
         // Whole numbers directly, so large ones keep every digit.
         bool ok = false;
@@ -88,9 +112,12 @@ qint64 Value::toInteger() const
             return n;
         return roundToInteger(textToFloat(text()), text());
     }
-    case Type::DateTime: return qint64(std::trunc(dateTime().days()));
-    case Type::Boolean: return boolean() ? 1 : 0;
-    case Type::Bytes: break;
+    case Type::DateTime:
+        return qint64(std::trunc(dateTime().days()));
+    case Type::Boolean:
+        return boolean() ? 1 : 0;
+    case Type::Bytes:
+        break;
     }
     throwCannotConvert(type(), Type::Integer);
 }
@@ -98,9 +125,12 @@ qint64 Value::toInteger() const
 bool Value::toBool() const
 {
     switch (type()) {
-    case Type::Null: break;
-    case Type::Integer: return integer() != 0;
-    case Type::Float: return floating() != 0.0;
+    case Type::Null:
+        break;
+    case Type::Integer:
+        return integer() != 0;
+    case Type::Float:
+        return floating() != 0.0;
     case Type::Text: {
         const QString t = text().trimmed();
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -113,9 +143,12 @@ bool Value::toBool() const
             throw ConversionError(QStringLiteral("'%1' não é um valor lógico válido").arg(text()));
         }
     }
-    case Type::DateTime: break;
-    case Type::Boolean: return boolean();
-    case Type::Bytes: break;
+    case Type::DateTime:
+        break;
+    case Type::Boolean:
+        return boolean();
+    case Type::Bytes:
+        break;
     }
     throwCannotConvert(type(), Type::Boolean);
 }
@@ -123,15 +156,21 @@ bool Value::toBool() const
 DateTime Value::toDateTime() const
 {
     switch (type()) {
-    case Type::Null: break;
-    case Type::Integer: return DateTime(double(integer()));
-    case Type::Float: return DateTime(floating());
-    case Type::Text: return DateTime::parse(text());
-    case Type::DateTime: return dateTime();
+    case Type::Null:
+        break;
+    case Type::Integer:
+        return DateTime(double(integer()));
+    case Type::Float:
+        return DateTime(floating());
+    case Type::Text:
+        return DateTime::parse(text());
+    case Type::DateTime:
+        return dateTime();
     case Type::Boolean:
-    case Type::Bytes: break;
+    case Type::Bytes:
+        break;
     }
     throwCannotConvert(type(), Type::DateTime);
 }
 
-}  // namespace data
+}   // namespace data

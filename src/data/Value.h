@@ -66,4 +66,4 @@ private:
     std::variant<std::monostate, qint64, double, QString, DateTime, bool, QByteArray> v_;
 };
 
-}  // namespace data
+}   // namespace data

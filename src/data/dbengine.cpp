@@ -88,7 +88,7 @@ data::ParamLookup lookup(const QHash<QString, data::Value>& bound)
     };
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" {
 
@@ -132,8 +132,7 @@ int dbengine_exec_params(dbengine_db* db, const char* sql, int count, const char
     });
 }
 
-int dbengine_exists(dbengine_db* db, const char* sql, int count, const char* const* names,
-                    const char* const* values)
+int dbengine_exists(dbengine_db* db, const char* sql, int count, const char* const* names, const char* const* values)
 {
     bool found = false;
     const int rc = guarded(db, [&](data::Connection& c) {
@@ -161,4 +160,4 @@ void dbengine_close(dbengine_db* db)
     data::Session::defaultSession().destroyHandle(toHandle(db));
 }
 
-}  // extern "C"
+}   // extern "C"

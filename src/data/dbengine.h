@@ -37,8 +37,7 @@ int dbengine_exec_params(dbengine_db* db, const char* sql, int count, const char
 /* Runs a query with named parameters bound as dbengine_exec_params does and
  * tells whether it returned a row: 1 when it did, 0 when it did not, -1 on
  * failure. */
-int dbengine_exists(dbengine_db* db, const char* sql, int count, const char* const* names,
-                    const char* const* values);
+int dbengine_exists(dbengine_db* db, const char* sql, int count, const char* const* names, const char* const* values);
 
 /* The message of the last failure on db, or of the last failed
  * dbengine_open of this thread when db is NULL. Never NULL; "" after success.

@@ -10,7 +10,7 @@ InconsistencyScreenFactory& factory()
     return registered;
 }
 
-}  // namespace
+}   // namespace
 
 void registerInconsistencyScreen(InconsistencyScreenFactory f)
 {
@@ -27,4 +27,4 @@ InconsistencyScreen* createInconsistencyScreen()
     return factory() ? factory()() : nullptr;
 }
 
-}  // namespace errors
+}   // namespace errors

@@ -43,4 +43,4 @@ bool hasInconsistencyScreen();
 // Throws what creating the screen throws.
 InconsistencyScreen* createInconsistencyScreen();
 
-}  // namespace errors
+}   // namespace errors

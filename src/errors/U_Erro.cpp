@@ -50,7 +50,7 @@ QPixmap background()
     return pixmap;
 }
 
-}  // namespace
+}   // namespace
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -164,7 +164,8 @@ void TF_Erro::ProcessaInconsistencias()
     runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
              + QStringLiteral("END;"));
     const auto clear = [] {
-        runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+        runBlock(QStringLiteral("BEGIN")
+                 + QStringLiteral("  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
                  + QStringLiteral("  DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
     };
     errors::InconsistencyScreen* screen = nullptr;

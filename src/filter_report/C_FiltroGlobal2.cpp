@@ -54,11 +54,11 @@ void allowTyping(ui::DBEdit* edit, bool allowed)
     edit->setCursor(allowed ? Qt::IBeamCursor : Qt::ForbiddenCursor);
 }
 
-}  // namespace
+}   // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(data::Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
       Q_Criterio(session),
       QryTeste(session)
 {

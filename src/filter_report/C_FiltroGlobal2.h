@@ -44,7 +44,7 @@ class DBComboBox;
 class DBCtrlGrid;
 class DBEdit;
 class DBNavigator;
-}  // namespace ui
+}   // namespace ui
 
 class TF_FiltroGlobal2 : public QDialog {
     Q_OBJECT

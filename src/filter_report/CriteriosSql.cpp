@@ -143,7 +143,7 @@ const Campo* campo(const std::vector<Campo>& campos, const QString& nome)
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 DataInvalida::DataInvalida() : data::Error(mensagemDataInvalida()) {}
 
@@ -193,8 +193,8 @@ bool acrescentaCriterios(QStringList& lines, const std::vector<Criterio>& criter
         if (i == 0) {
             lines << marcadorWhere() << QStringLiteral("WHERE ");
         }
-        lines << conector + QStringLiteral("  ") + data::quotedName(nome) + QLatin1Char(' ') +
-                     QString::fromLatin1(op ? op->sql : "") + QLatin1Char(' ') + valor.value_or(QString());
+        lines << conector + QStringLiteral("  ") + data::quotedName(nome) + QLatin1Char(' ')
+                     + QString::fromLatin1(op ? op->sql : "") + QLatin1Char(' ') + valor.value_or(QString());
     }
     return valido;
 }
@@ -218,4 +218,4 @@ void preparaQueryCriterios(data::Query& query, data::UpdateSql& update)
     });
 }
 
-}  // namespace filtro
+}   // namespace filtro

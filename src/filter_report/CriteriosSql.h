@@ -36,7 +36,7 @@
 namespace data {
 class Query;
 class UpdateSql;
-}  // namespace data
+}   // namespace data
 
 namespace filtro {
 
@@ -88,4 +88,4 @@ bool acrescentaCriterios(QStringList& lines, const std::vector<Criterio>& criter
 // database. update must outlive query's use of it.
 void preparaQueryCriterios(data::Query& query, data::UpdateSql& update);
 
-}  // namespace filtro
+}   // namespace filtro

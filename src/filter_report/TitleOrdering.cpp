@@ -17,7 +17,7 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-}  // namespace
+}   // namespace
 
 const QString& marcadorWhere()
 {

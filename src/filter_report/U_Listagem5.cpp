@@ -10,16 +10,16 @@ TF_Listagem5* F_Listagem5 = nullptr;
 
 namespace {
 
-constexpr double kGap = 10;           // between two columns
+constexpr double kGap = 10;   // between two columns
 constexpr double kFirstLeft = 1;
-constexpr double kFooterShift = 328;  // the footer's texts when the page turns
+constexpr double kFooterShift = 328;   // the footer's texts when the page turns
 
 bool isNumber(data::FieldType type)
 {
     return type == data::FieldType::Integer || type == data::FieldType::Float;
 }
 
-}  // namespace
+}   // namespace
 
 TF_Listagem5::TF_Listagem5() : TF_Relatorio_Default5(QStringLiteral("F_Listagem5"))
 {

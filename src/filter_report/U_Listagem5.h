@@ -42,7 +42,7 @@ class DataTableView;
 class DBGrid;
 class GridBandedTableView;
 class GridTableView;
-}  // namespace ui
+}   // namespace ui
 
 class TF_Listagem5 : public TF_Relatorio_Default5 {
 public:

@@ -19,7 +19,7 @@ report::Element footerText(report::Element e)
     return e;
 }
 
-}  // namespace
+}   // namespace
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(const QString& name) : report::Report(name)
 {
@@ -34,8 +34,8 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(const QString& name) : report::Repo
     header.setName(QStringLiteral("QRBand2"));
     header.height = 56;
     header.add(report::image(QStringLiteral("QRImage1"), {4, 2, 145, 47}));
-    report::Element& titulo = header.add(report::label(QStringLiteral("QRLabel1"), {0, 26, 0, 22},
-                                                       QStringLiteral("Título do Relatório"), arial(14), Qt::AlignRight));
+    report::Element& titulo = header.add(report::label(
+        QStringLiteral("QRLabel1"), {0, 26, 0, 22}, QStringLiteral("Título do Relatório"), arial(14), Qt::AlignRight));
     titulo.anchor = report::Anchor::Right;
     titulo.autoSize = true;
     titulo.background = Qt::white;
@@ -47,10 +47,12 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(const QString& name) : report::Repo
     footer.add(report::shape(QStringLiteral("ShapeRodape"), {0, 4, 0, 0})).anchor = report::Anchor::Stretch;
     footer.add(footerText(report::label(QStringLiteral("QRLabel4"), {0, 8, 0, 16}, legendaProduto(), arial(10))))
         .anchor = report::Anchor::Left;
-    footer.add(footerText(report::label(QStringLiteral("QRLabel5"), {388, 8, 0, 16}, QStringLiteral("Emissão:"), arial(10))));
+    footer.add(
+        footerText(report::label(QStringLiteral("QRLabel5"), {388, 8, 0, 16}, QStringLiteral("Emissão:"), arial(10))));
     footer.add(footerText(report::systemData(QStringLiteral("QRSysData1"), {446, 8, 0, 16},
                                              report::SystemData::Kind::DateTime, arial(10))));
-    footer.add(footerText(report::label(QStringLiteral("QRLabel6"), {624, 8, 0, 16}, QStringLiteral("Página:"), arial(10))));
+    footer.add(
+        footerText(report::label(QStringLiteral("QRLabel6"), {624, 8, 0, 16}, QStringLiteral("Página:"), arial(10))));
     report::Element& pagina = footer.add(footerText(report::systemData(
         QStringLiteral("QRSysData2"), {0, 8, 0, 16}, report::SystemData::Kind::PageNumber, arial(10), Qt::AlignRight)));
     pagina.anchor = report::Anchor::Right;

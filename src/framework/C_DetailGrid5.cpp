@@ -45,7 +45,7 @@ QString lockedKind(const QObject* o)
     return {};
 }
 
-}  // namespace
+}   // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
 {
@@ -66,14 +66,16 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
     B_Grava = toolbar_.addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
                                  QStringLiteral("Gravar e fechar a tela"), true);
     toolbar_.addSeparator(QStringLiteral("Template_Separator2"), true);
-    B_Sair = toolbar_.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), true);
+    B_Sair =
+        toolbar_.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), true);
 
     clientArea_ = ui::ToolbarFrame::stackAboveClientArea(this, Panel_ToolBar);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Novo1 = menuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-    Grava1 = menuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    Grava1 =
+        menuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Sair1 = menuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
     for (QAction* item : {Novo1, Grava1, Sair1}) {
@@ -82,8 +84,10 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
     }
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Adiciona1 = menuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
-    Modifica1 = menuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::Key_Return));
+    Adiciona1 =
+        menuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
+    Modifica1 =
+        menuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::Key_Return));
     Exclui1 = menuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
                        QKeySequence(Qt::CTRL | Qt::Key_Delete));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -101,9 +105,10 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
     lang.setCaption(QStringLiteral("Adiciona1"), {"&Adiciona", "&Añade", "&Adds"});
     lang.setCaption(QStringLiteral("Modifica1"), {"&Modifica", "", ""});
     lang.setCaption(QStringLiteral("Exclui1"), {"&Exclui", "&Borra", "&Delete"});
-    lang.setString(QStringLiteral("IDS_0"), {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
-    lang.setString(QStringLiteral("IDS_1"), {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
-                                             "Do you save record?"});
+    lang.setString(QStringLiteral("IDS_0"),
+                   {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    lang.setString(QStringLiteral("IDS_1"),
+                   {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
     lang.translate();
 
     ui::connect(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
@@ -405,8 +410,7 @@ bool TF_DetailGrid5::FormClose()
     // change, but its checks run only for a save ("Sim"); "Não" discards the
     // record whatever it holds.
     const bool unwritten = MainTable->isEditing() && !writeFocused();
-    if (!MainTable->cachedUpdates()
-        || !(unwritten || MainTable->updatesPending() || RegistroAlterado(MainTable)))
+    if (!MainTable->cachedUpdates() || !(unwritten || MainTable->updatesPending() || RegistroAlterado(MainTable)))
         return true;
     switch (ui::messages().askYesNoCancel(windowTitle(), siLang_F_DetailGrid5->string(QStringLiteral("IDS_1")))) {
     case ui::Answer::Cancel:

@@ -51,7 +51,7 @@ class QToolButton;
 namespace ui {
 class DBGrid;
 class KeyPreview;
-}  // namespace ui
+}   // namespace ui
 
 // The saved state of one locked component.
 struct TSavedObject {

@@ -38,7 +38,7 @@ bool isShown(QToolBar* toolBar, QToolButton* button)
     return !button->isHidden();
 }
 
-}  // namespace
+}   // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent, Qt::Window)
 {
@@ -110,7 +110,8 @@ TF_EntryGrid5::~TF_EntryGrid5()
 void TF_EntryGrid5::buildToolbar()
 {
     toolbar_.addSeparator(QStringLiteral("Template_Separator1"), false);
-    B_Novo = toolbar_.addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"), false);
+    B_Novo = toolbar_.addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                QStringLiteral("Cria um novo registro"), false);
     B_Altera = toolbar_.addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
                                   QStringLiteral("Altera o registro corrente"), true);
     B_Exclui = toolbar_.addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
@@ -120,21 +121,24 @@ void TF_EntryGrid5::buildToolbar()
                                     QStringLiteral("Localiza um registro"), false);
     B_Pesquisa_Principal = toolbar_.addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
                                               QStringLiteral("Localiza um registro"), false);
-    B_Filtro = toolbar_.addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"), true);
+    B_Filtro = toolbar_.addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
+                                  QStringLiteral("Filtra os dados"), true);
     B_Print = toolbar_.addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
                                  QStringLiteral("Imprime relatório de conferência"), true);
     toolbar_.addSeparator(QStringLiteral("Template_Separator3"), true);
-    B_Sair = toolbar_.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), true);
+    B_Sair =
+        toolbar_.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), true);
     ui::ToolbarFrame::setVisible(ToolBar1, B_Pesquisa_Principal, false);
 
     const std::pair<QToolButton*, void (TF_EntryGrid5::*)()> commands[] = {
-        {B_Novo, &TF_EntryGrid5::B_NovoClick},       {B_Altera, &TF_EntryGrid5::B_AlteraClick},
-        {B_Exclui, &TF_EntryGrid5::B_ExcluiClick},   {B_Localiza, &TF_EntryGrid5::B_LocalizaClick},
-        {B_Filtro, &TF_EntryGrid5::B_FiltroClick},   {B_Print, &TF_EntryGrid5::B_PrintClick},
+        {B_Novo, &TF_EntryGrid5::B_NovoClick},     {B_Altera, &TF_EntryGrid5::B_AlteraClick},
+        {B_Exclui, &TF_EntryGrid5::B_ExcluiClick}, {B_Localiza, &TF_EntryGrid5::B_LocalizaClick},
+        {B_Filtro, &TF_EntryGrid5::B_FiltroClick}, {B_Print, &TF_EntryGrid5::B_PrintClick},
         {B_Sair, &TF_EntryGrid5::B_SairClick},
     };
     for (const auto& [button, click] : commands)
-        ui::connect(button, &QToolButton::clicked, this, [this, click = click] { runCommand([this, click] { (this->*click)(); }); });
+        ui::connect(button, &QToolButton::clicked, this,
+                    [this, click = click] { runCommand([this, click] { (this->*click)(); }); });
 }
 
 QAction* TF_EntryGrid5::addMenuItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
@@ -160,7 +164,8 @@ void TF_EntryGrid5::buildMenu()
     Exclui1 = addMenuItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                           B_Exclui);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Filtro1 = addMenuItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F), B_Filtro);
+    Filtro1 =
+        addMenuItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F), B_Filtro);
     Imprime1 = addMenuItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
                            B_Print);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -173,7 +178,8 @@ void TF_EntryGrid5::buildMenu()
 void TF_EntryGrid5::setKeyPreview(bool on)
 {
     if (on && !keyPreview_)
-        keyPreview_ = new ui::KeyPreview(this, [this](QWidget* focused, QKeyEvent* e) { return FormKeyPress(focused, e->key()); });
+        keyPreview_ = new ui::KeyPreview(
+            this, [this](QWidget* focused, QKeyEvent* e) { return FormKeyPress(focused, e->key()); });
     else if (!on && keyPreview_) {
         delete keyPreview_;
         keyPreview_ = nullptr;
@@ -306,7 +312,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(ui::GridTableView& pGrid)
     // The header shows the order now in force.
     for (int c = 0; c < view->columnCount(); ++c)
         view->setSortOrder(c, ui::GridTableView::SortOrder::None);
-    view->setSortOrder(column, ascending ? ui::GridTableView::SortOrder::Descending : ui::GridTableView::SortOrder::Ascending);
+    view->setSortOrder(column,
+                       ascending ? ui::GridTableView::SortOrder::Descending : ui::GridTableView::SortOrder::Ascending);
 }
 
 void TF_EntryGrid5::CopiaCriterios(data::Query& destination, data::Query& source)

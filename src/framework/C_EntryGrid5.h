@@ -48,7 +48,7 @@ class DBGrid;
 class GridBandedTableView;
 class GridTableView;
 class KeyPreview;
-}  // namespace ui
+}   // namespace ui
 
 class TF_EntryGrid5 : public QDialog {
     Q_OBJECT

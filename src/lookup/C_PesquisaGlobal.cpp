@@ -142,7 +142,9 @@ void TF_PesquisaGlobal::OrdenaPorColuna(ui::DBGrid& grid, const QString& fieldNa
     const QString lower = s.toLower();
     const qsizetype w = lower.indexOf(QLatin1String("where"));
     const qsizetype o = lower.indexOf(QLatin1String("order by"));
-    const auto untilEnd = [&s](qsizetype from) { return from < s.size() ? s.mid(from, s.size() - from - 1) : QString(); };
+    const auto untilEnd = [&s](qsizetype from) {
+        return from < s.size() ? s.mid(from, s.size() - from - 1) : QString();
+    };
     QString head = s, condition, order;
     if (w >= 0 && o < 0) {
         head = s.left(w);

@@ -37,8 +37,8 @@ public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
 
     // Set by the caller before Open.
-    int ResultField = 1;      // 1-based position of the returned column
-    bool WordSearch = false;  // offer the search panel; the statement has :WordSearch
+    int ResultField = 1;       // 1-based position of the returned column
+    bool WordSearch = false;   // offer the search panel; the statement has :WordSearch
 
     // Shows the dialog modally. Confirmed with a current row: returns column
     // ResultField (Null when outside the columns) and keeps every column of

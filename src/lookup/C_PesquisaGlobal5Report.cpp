@@ -34,7 +34,7 @@ QToolButton* glyphButton(const QString& name, const QString& tip, QStyle::Standa
     return b;
 }
 
-}  // namespace
+}   // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(parent)
 {
@@ -301,8 +301,8 @@ QString TF_PesquisaGlobal5Report::filtroAtivo() const
     const bool inativos = chkInativos->isChecked();
     if (ativos == inativos)
         return QString();
-    return QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo +
-           (ativos ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
+    return QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo
+           + (ativos ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
 }
 
 void TF_PesquisaGlobal5Report::DblClick()

@@ -26,8 +26,8 @@ TF_PesquisaClassica::TF_PesquisaClassica(const QString& objectName, const QStrin
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                 QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa =
+        new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("&Pesquisar"), Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setAutoDefault(false);   // Enter belongs to the menus, not to a default button
     layout->addWidget(Panel1);

@@ -63,7 +63,7 @@ bool isEnter(const QKeyEvent& event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-}  // namespace
+}   // namespace
 
 const QString& whereMarker()
 {
@@ -513,4 +513,4 @@ void focoInicial(bool wordSearch, QLineEdit* searchBox, QWidget* grid)
     }
 }
 
-}  // namespace pesquisa
+}   // namespace pesquisa

@@ -39,7 +39,7 @@ class QWidget;
 namespace data {
 class DataSource;
 class Query;
-}  // namespace data
+}   // namespace data
 
 namespace ui {
 class DBGrid;
@@ -75,7 +75,8 @@ struct Predicate {
 //   "=", "<", "<=", ">", ">=", "<>"  ->  e.g. {"<> :PESQUISA ", "an"}
 // Percent signs and underscores typed keep their LIKE meaning; a backslash
 // is a plain character.
-Predicate Predicado(const QString& operador, const QString& valor, const QString& parameter = QStringLiteral("PESQUISA"));
+Predicate Predicado(const QString& operador, const QString& valor,
+                    const QString& parameter = QStringLiteral("PESQUISA"));
 
 enum class CaseMode { Upper, Lower, Same };
 
@@ -330,4 +331,4 @@ void expoe(Dialog& d, const Menus& m)
 // the grid gets the focus.
 void focoInicial(bool wordSearch, QLineEdit* searchBox, QWidget* grid);
 
-}  // namespace pesquisa
+}   // namespace pesquisa

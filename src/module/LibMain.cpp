@@ -91,7 +91,7 @@ QString describe(const std::exception& e)
         ui::Application::destroy();
 }
 
-}  // namespace
+}   // namespace
 
 bool started()
 {
@@ -144,7 +144,7 @@ bool clocksAgree(double server, double local)
     return !(server - kMaxClockDifference > local) && !(server + kMaxClockDifference < local);
 }
 
-}  // namespace module
+}   // namespace module
 
 extern "C" {
 
@@ -196,4 +196,4 @@ void LibExit(void)
     module::isStarted = false;
 }
 
-}  // extern "C"
+}   // extern "C"

@@ -45,4 +45,4 @@ constexpr double kMaxClockDifference = 0.125;
 // three hours apart is accepted.
 bool clocksAgree(double server, double local);
 
-}  // namespace module
+}   // namespace module

@@ -49,4 +49,4 @@ double Band::rightmostEdge() const
     return right;
 }
 
-}  // namespace report
+}   // namespace report

@@ -76,4 +76,4 @@ private:
     std::vector<Element> elements_;
 };
 
-}  // namespace report
+}   // namespace report

@@ -98,4 +98,4 @@ QFont font(const QString& family, double pointSize, bool bold, bool italic)
     return f;
 }
 
-}  // namespace report
+}   // namespace report

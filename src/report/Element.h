@@ -48,7 +48,7 @@ struct DataText {
 };
 
 struct Memo {
-    QString text;        // printed when fieldName is empty
+    QString text;   // printed when fieldName is empty
     QString fieldName;
 };
 
@@ -116,4 +116,4 @@ Element systemData(const QString& name, const QRectF& box, SystemData::Kind kind
 // A font by family, size in points and style.
 QFont font(const QString& family, double pointSize, bool bold = false, bool italic = false);
 
-}  // namespace report
+}   // namespace report

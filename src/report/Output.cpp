@@ -23,7 +23,8 @@ int paint(Printout& run, QPagedPaintDevice& device, int fromPage, int toPage, co
         if (page.number < fromPage)
             continue;
         if (printed > 0 && !device.newPage())
-            throw ReportError(QStringLiteral("A impressão do relatório foi interrompida na página %1.").arg(page.number));
+            throw ReportError(
+                QStringLiteral("A impressão do relatório foi interrompida na página %1.").arg(page.number));
         run.drawPage(painter, page);
         ++printed;
         if (progress)
@@ -38,8 +39,9 @@ int writePdf(Report& report, const QString& path, const Progress& progress)
 {
     // The system would cut the name at a NUL and write another file.
     if (path.contains(QChar(0)))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": o nome contém um caractere inválido.")
-                              .arg(QString(path).replace(QChar(0), QStringLiteral("\\0"))));
+        throw ReportError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": o nome contém um caractere inválido.")
+                .arg(QString(path).replace(QChar(0), QStringLiteral("\\0"))));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
@@ -73,4 +75,4 @@ int print(Report& report, QPrinter& printer, const Progress& progress)
     return paint(run, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0, progress);
 }
 
-}  // namespace report
+}   // namespace report

@@ -44,4 +44,4 @@ int print(Report& report, QPrinter& printer, const Progress& progress = {});
 // limit) on a device already set to the report's page layout.
 int paint(Printout& run, QPagedPaintDevice& device, int fromPage = 0, int toPage = 0, const Progress& progress = {});
 
-}  // namespace report
+}   // namespace report

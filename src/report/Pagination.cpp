@@ -10,7 +10,7 @@ namespace {
 // still fit on it.
 constexpr double kTolerance = 1e-6;
 
-}  // namespace
+}   // namespace
 
 Paginator::Paginator(const PageFrame& frame, int rowCount, RowHeight rowHeight, RowCut rowCut)
     : frame_(frame),
@@ -73,8 +73,8 @@ Page Paginator::pageAt(Position from, int number) const
     page.to = at;
 
     if (frame_.pageFooterHeight > 0.0)
-        page.bands.push_back({BandKind::PageFooter, frame_.bodyHeight - frame_.pageFooterHeight, -1, 0.0,
-                              frame_.pageFooterHeight});
+        page.bands.push_back(
+            {BandKind::PageFooter, frame_.bodyHeight - frame_.pageFooterHeight, -1, 0.0, frame_.pageFooterHeight});
     return page;
 }
 
@@ -88,4 +88,4 @@ std::vector<Page> paginate(const PageFrame& frame, int rowCount, const Paginator
     return pages;
 }
 
-}  // namespace report
+}   // namespace report

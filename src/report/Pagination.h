@@ -98,4 +98,4 @@ private:
 std::vector<Page> paginate(const PageFrame& frame, int rowCount, const Paginator::RowHeight& rowHeight,
                            const Paginator::RowCut& rowCut = {});
 
-}  // namespace report
+}   // namespace report

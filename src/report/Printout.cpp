@@ -26,7 +26,7 @@ bool isPaper(const QColor& colour)
     return colour.alpha() == 0 || colour == QColor(Qt::white);
 }
 
-}  // namespace
+}   // namespace
 
 // Font and pen as last set on the painter, so that a page of rows in one
 // font does not set it again for every cell.
@@ -132,11 +132,14 @@ QString Printout::textOf(const Element& element, int row, int pageNumber) const
         return m->fieldName.isEmpty() ? m->text : valueText(fieldOf(element), row);
     if (const auto* s = std::get_if<SystemData>(&element.content)) {
         switch (s->kind) {
-        case SystemData::Kind::Date: return printedAt_.toDateString();
-        case SystemData::Kind::Time: return printedAt_.toString(QStringLiteral("hh:nn:ss"));
+        case SystemData::Kind::Date:
+            return printedAt_.toDateString();
+        case SystemData::Kind::Time:
+            return printedAt_.toString(QStringLiteral("hh:nn:ss"));
         case SystemData::Kind::DateTime:
             return printedAt_.toDateString() + QLatin1Char(' ') + printedAt_.toString(QStringLiteral("hh:nn:ss"));
-        case SystemData::Kind::PageNumber: return QString::number(pageNumber);
+        case SystemData::Kind::PageNumber:
+            return QString::number(pageNumber);
         }
     }
     return {};
@@ -256,10 +259,10 @@ void Printout::drawBand(QPainter& painter, PainterState& state, const Band& band
     const double width = report_.bandWidth();
     const bool isDetail = band.kind() == BandKind::Detail;
     // A row's own layout is needed for its memos and its grown height only.
-    const bool laidOut = isDetail && placement.row >= 0
-                         && (band.growsWithContent
-                             || std::any_of(prepared.begin(), prepared.end(),
-                                            [](const Prepared& p) { return p.element->is<Memo>(); }));
+    const bool laidOut =
+        isDetail && placement.row >= 0
+        && (band.growsWithContent
+            || std::any_of(prepared.begin(), prepared.end(), [](const Prepared& p) { return p.element->is<Memo>(); }));
     const RowLayout* row = laidOut ? &layoutRow(placement.row) : nullptr;
     const double fullHeight = row ? row->height : band.height;
     const double origin = placement.top - placement.from;   // where the band's top would be
@@ -298,10 +301,17 @@ void Printout::drawBand(QPainter& painter, PainterState& state, const Band& band
             boxWidth = textWidth;
         }
         switch (e.anchor) {
-        case Anchor::None: break;
-        case Anchor::Left: left = 0; break;
-        case Anchor::Right: left = width - boxWidth; break;
-        case Anchor::Centre: left = (width - boxWidth) / 2; break;
+        case Anchor::None:
+            break;
+        case Anchor::Left:
+            left = 0;
+            break;
+        case Anchor::Right:
+            left = width - boxWidth;
+            break;
+        case Anchor::Centre:
+            left = (width - boxWidth) / 2;
+            break;
         case Anchor::Stretch:
             left = 0;
             boxWidth = width;
@@ -333,7 +343,9 @@ void Printout::drawBand(QPainter& painter, PainterState& state, const Band& band
                 painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
                 break;
             }
-            case Shape::Kind::Rectangle: painter.drawRect(box); break;
+            case Shape::Kind::Rectangle:
+                painter.drawRect(box);
+                break;
             }
             painter.restore();   // back to the font and pen the state knows
             continue;
@@ -361,7 +373,8 @@ void Printout::drawBand(QPainter& painter, PainterState& state, const Band& band
             drawLine(text, box.top());
             continue;
         }
-        const QStringList lines = row ? row->memoLines[i] : text_.wrap(textOf(e, -1, pageNumber), e.font, e.box.width());
+        const QStringList lines =
+            row ? row->memoLines[i] : text_.wrap(textOf(e, -1, pageNumber), e.font, e.box.width());
         const double pitch = p.lineHeight;
         const bool grows = isDetail && band.growsWithContent;
         for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -397,4 +410,4 @@ void Printout::drawBand(QPainter& painter, PainterState& state, const Band& band
     }
 }
 
-}  // namespace report
+}   // namespace report

@@ -88,4 +88,4 @@ private:
     RowLayout lastRow_;
 };
 
-}  // namespace report
+}   // namespace report

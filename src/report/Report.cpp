@@ -7,7 +7,7 @@ namespace {
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPixelsPerInch = 96.0;
 
-}  // namespace
+}   // namespace
 
 Report::Report(const QString& name)
     : title(name),
@@ -67,12 +67,16 @@ double Report::fromMillimetres(double millimetres) const
 Band& Report::band(BandKind kind)
 {
     switch (kind) {
-    case BandKind::PageHeader: return pageHeader_;
-    case BandKind::ColumnHeader: return columnHeader_;
-    case BandKind::Detail: return detail_;
-    case BandKind::PageFooter: return pageFooter_;
+    case BandKind::PageHeader:
+        return pageHeader_;
+    case BandKind::ColumnHeader:
+        return columnHeader_;
+    case BandKind::Detail:
+        return detail_;
+    case BandKind::PageFooter:
+        return pageFooter_;
     }
     return detail_;
 }
 
-}  // namespace report
+}   // namespace report

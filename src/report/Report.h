@@ -108,4 +108,4 @@ private:
     Band pageFooter_;
 };
 
-}  // namespace report
+}   // namespace report

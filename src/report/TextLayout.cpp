@@ -32,7 +32,7 @@ QString chopTrailingBlanks(QString line)
     return line;
 }
 
-}  // namespace
+}   // namespace
 
 TextLayout::TextLayout(double unitsPerInch) : unitsPerInch_(unitsPerInch) {}
 
@@ -83,4 +83,4 @@ double TextLayout::width(const QString& text, const QFont& font) const
     return toUnits(QFontMetricsF(font, &referenceDevice()).horizontalAdvance(text));
 }
 
-}  // namespace report
+}   // namespace report

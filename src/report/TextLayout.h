@@ -32,4 +32,4 @@ private:
     double unitsPerInch_;
 };
 
-}  // namespace report
+}   // namespace report

@@ -17,7 +17,7 @@ namespace {
 
 constexpr auto kSessionPrefix = "*BDE*";
 
-}  // namespace
+}   // namespace
 
 QStringList TDataModule_Library::defaultParams()
 {
@@ -47,7 +47,8 @@ QStringList TDataModule_Library::defaultParams()
 
 TDataModule_Library::TDataModule_Library() : Database1(QStringLiteral("Data_Base"))
 {
-    Database1.setDriverName(data::InstallationSettings::value(QStringLiteral("database/driver"), QStringLiteral("sqlite")));
+    Database1.setDriverName(
+        data::InstallationSettings::value(QStringLiteral("database/driver"), QStringLiteral("sqlite")));
     Database1.setParams(defaultParams());
     Database1.afterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
     ui::LangDispatcher::setMain(&siLangDispatcher_Main);

@@ -23,7 +23,7 @@ QString trimControl(const QString& text)
     return text.mid(first, last - first);
 }
 
-}  // namespace
+}   // namespace
 
 QString RazaoSocialEmpresa(double codigoEmpresa)
 {

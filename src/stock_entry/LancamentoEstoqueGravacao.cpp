@@ -65,7 +65,8 @@ void TF_LancamentoEstoque::MainTableBeforePost(data::Query& dataSet)
 
     // 1. Product.
     if (BuscaValor(QStringLiteral("ORVEK_VEN.PRODUTO P"), QStringLiteral("sequencial_produto"),
-                   QStringLiteral("CODIGO_PRODUTO"), QString(), dataSet.fieldByName(QStringLiteral("CODIGO_PRODUTO")).value())
+                   QStringLiteral("CODIGO_PRODUTO"), QString(),
+                   dataSet.fieldByName(QStringLiteral("CODIGO_PRODUTO")).value())
             .isNull())
         recusa(QStringLiteral("Produto informado(") + codigoDescricao("CODIGO_PRODUTO", "DESCRICAO_PRODUTO")
                + QStringLiteral(") não encontrado no cadastro de produtos!"));
@@ -74,7 +75,8 @@ void TF_LancamentoEstoque::MainTableBeforePost(data::Query& dataSet)
     if (BuscaValor(QStringLiteral("ORVEK_MAT.ALMOXARIFADO"), QStringLiteral("1"), QStringLiteral("codigo_almoxarifado"),
                    QString(), comoCodigo(dataSet.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO"))))
             .isNull())
-        recusa(QStringLiteral("Almoxarifado informado(") + codigoDescricao("CODIGO_ALMOXARIFADO", "DESCRICAO_ALMOXARIFADO")
+        recusa(QStringLiteral("Almoxarifado informado(")
+               + codigoDescricao("CODIGO_ALMOXARIFADO", "DESCRICAO_ALMOXARIFADO")
                + QStringLiteral(") não encontrado!"));
 
     // 3. Movement type: an incoming type with that code; its cost-object
@@ -107,7 +109,8 @@ void TF_LancamentoEstoque::MainTableBeforePost(data::Query& dataSet)
     }
 
     // 5. What the list shows, without reading it again.
-    dataSet.fieldByName(QStringLiteral("QUANTIDADE_DIGITADA")).setValue(dataSet.fieldByName(QStringLiteral("QUANTIDADE")).value());
+    dataSet.fieldByName(QStringLiteral("QUANTIDADE_DIGITADA"))
+        .setValue(dataSet.fieldByName(QStringLiteral("QUANTIDADE")).value());
     dataSet.fieldByName(QStringLiteral("PRODUTO")).setAsString(codigoDescricao("CODIGO_PRODUTO", "DESCRICAO_PRODUTO"));
     dataSet.fieldByName(QStringLiteral("ALMOXARIFADO"))
         .setAsString(codigoDescricao("CODIGO_ALMOXARIFADO", "DESCRICAO_ALMOXARIFADO"));
@@ -130,20 +133,16 @@ bool TF_LancamentoEstoque::unidadeValida(data::Query& dataSet)
 {
     data::Query check;
     check.setDatabaseName(QStringLiteral("Data_Base"));
-    check.setSql(QStringList{QStringLiteral("SELECT /*PRG #8258*/ DISTINCT U.DESCRICAO,"),
-                             QStringLiteral("V.CODIGO_UNIDADE_MEDIDA"),
-                             QStringLiteral("FROM ("),
-                             QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.MATERIAL"),
-                             QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"),
-                             QStringLiteral("UNION ALL"),
-                             QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_VEN.PRODUTO"),
-                             QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"),
-                             QStringLiteral("UNION ALL"),
-                             QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.UNIDADE_EQUIVALENTE"),
-                             QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"),
-                             QStringLiteral(") V, ORVEK_MAT.UNIDADE_MEDIDA U"),
-                             QStringLiteral("WHERE U.CODIGO_UNIDADE_MEDIDA = V.CODIGO_UNIDADE_MEDIDA"),
-                             QStringLiteral("AND U.CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA")}
+    check.setSql(QStringList{
+        QStringLiteral("SELECT /*PRG #8258*/ DISTINCT U.DESCRICAO,"), QStringLiteral("V.CODIGO_UNIDADE_MEDIDA"),
+        QStringLiteral("FROM ("), QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.MATERIAL"),
+        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"), QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_VEN.PRODUTO"),
+        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"), QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.UNIDADE_EQUIVALENTE"),
+        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"), QStringLiteral(") V, ORVEK_MAT.UNIDADE_MEDIDA U"),
+        QStringLiteral("WHERE U.CODIGO_UNIDADE_MEDIDA = V.CODIGO_UNIDADE_MEDIDA"),
+        QStringLiteral("AND U.CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA")}
                      .join(QLatin1Char(' ')));
     const data::Field& material = dataSet.fieldByName(QStringLiteral("CODIGO_MATERIAL"));
     if (material.isNull())

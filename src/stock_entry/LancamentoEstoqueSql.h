@@ -1,8 +1,8 @@
 #pragma once
 // The statements of the stock entry screen, line by line as the screen holds
 // them: the list, the balance box, the update object's insert, modify and
-// delete, and the usual weight per unit read before a save. Widget-free, so that the plant database's tests run these very
-// texts on each engine.
+// delete, and the usual weight per unit read before a save. Widget-free, so
+// that the plant database's tests run these very texts on each engine.
 
 #include <QStringList>
 
@@ -144,4 +144,4 @@ inline QStringList averageWeight()
     };
 }
 
-}  // namespace lancamento::sql
+}   // namespace lancamento::sql

@@ -25,7 +25,7 @@ bool mudou(const data::Query& q, const char* campo)
     return !(f.value() == f.oldValue());
 }
 
-}  // namespace
+}   // namespace
 
 double toleranciaPesoMedio()
 {
@@ -37,7 +37,8 @@ double toleranciaPesoMedio()
 
 std::optional<PesoPorUnidade> pesoPorUnidade(const data::Query& entrada)
 {
-    const QString unidade = entrada.fieldByName(QStringLiteral("CODIGO_UNIDADE_DIGITADA")).asString().trimmed().toUpper();
+    const QString unidade =
+        entrada.fieldByName(QStringLiteral("CODIGO_UNIDADE_DIGITADA")).asString().trimmed().toUpper();
     const double peso = numero(entrada, "QUANTIDADE");
     const double quantidade = numero(entrada, "QUANTIDADE2");
     const data::Field& material = entrada.fieldByName(QStringLiteral("CODIGO_MATERIAL"));
@@ -91,4 +92,4 @@ bool ConferePesoMedio::confirma(const data::Query& entrada)
     return true;
 }
 
-}  // namespace lancamento
+}   // namespace lancamento

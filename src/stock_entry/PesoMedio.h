@@ -60,4 +60,4 @@ private:
     QString confirmado_;   // the figures last confirmed
 };
 
-}  // namespace lancamento
+}   // namespace lancamento

@@ -65,7 +65,7 @@ ui::DBLabel* balanceLabel(const QString& name, const QString& field, data::DataS
     return label;
 }
 
-}  // namespace
+}   // namespace
 
 TF_LancamentoEstoque::TF_LancamentoEstoque(QWidget* parent) : TF_EntryGrid5(parent)
 {
@@ -111,7 +111,8 @@ TF_LancamentoEstoque::TF_LancamentoEstoque(QWidget* parent) : TF_EntryGrid5(pare
     dtFinal->setDate(agora.datePart());
     F_LancamentoEstoqueDetalhe = new TF_LancamentoEstoqueDetalhe(DS_MainTable, this);
     // After the editor's own work on a committed change (it remembers the entry to repeat).
-    F_LancamentoEstoqueDetalhe->OnCommitted = [this, doEditor = F_LancamentoEstoqueDetalhe->OnCommitted](bool isDelete) {
+    F_LancamentoEstoqueDetalhe->OnCommitted =
+        [this, doEditor = F_LancamentoEstoqueDetalhe->OnCommitted](bool isDelete) {
         if (doEditor)
             doEditor(isDelete);
         AtualizaSaldoDoFiltro();
@@ -176,8 +177,10 @@ void TF_LancamentoEstoque::buildFilterPanel()
     gbSaldo = new QGroupBox(QStringLiteral("Saldo Atual"), pnlTopo);
     gbSaldo->setObjectName(QStringLiteral("gbSaldo"));
     auto* saldo = new QGridLayout(gbSaldo);
-    lblSaldoUnidade = balanceLabel(QStringLiteral("lblSaldoUnidade"), QStringLiteral("SALDO_ATUAL_UN"), &DS_Saldo, gbSaldo);
-    lblSaldoQuilos = balanceLabel(QStringLiteral("lblSaldoQuilos"), QStringLiteral("SALDO_ATUAL_KG"), &DS_Saldo, gbSaldo);
+    lblSaldoUnidade =
+        balanceLabel(QStringLiteral("lblSaldoUnidade"), QStringLiteral("SALDO_ATUAL_UN"), &DS_Saldo, gbSaldo);
+    lblSaldoQuilos =
+        balanceLabel(QStringLiteral("lblSaldoQuilos"), QStringLiteral("SALDO_ATUAL_KG"), &DS_Saldo, gbSaldo);
     saldo->addWidget(new QLabel(QStringLiteral("Unidade"), gbSaldo), 0, 0);
     saldo->addWidget(lblSaldoUnidade, 0, 1);
     saldo->addWidget(new QLabel(QStringLiteral("Quilos"), gbSaldo), 1, 0);
@@ -419,10 +422,9 @@ void TF_LancamentoEstoque::edtCodProdutoExit()
         lblDescProduto->setText(kTodos);
         return;
     }
-    lblDescProduto->setText(
-        BuscaValor(QStringLiteral("ORVEK_VEN.PRODUTO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_PRODUTO"),
-                   QString(), codigo)
-            .toText());
+    lblDescProduto->setText(BuscaValor(QStringLiteral("ORVEK_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
+                                       QStringLiteral("CODIGO_PRODUTO"), QString(), codigo)
+                                .toText());
 }
 
 bool TF_LancamentoEstoque::codigoAlmoxarifadoValido() const
@@ -482,14 +484,12 @@ void TF_LancamentoEstoque::bPsqProdutoClick()
 {
     edtCodProduto->setFocus(Qt::OtherFocusReason);
     const ui::KeepActiveWindow keep;
-    const data::Value escolhido =
-        F_PesquisaGlobal5->Open(QStringList{QStringLiteral("/*PRG #8258*/"),
-                                            QStringLiteral("SELECT P.DESCRICAO \"Produto\","),
-                                            QStringLiteral("       p.CODIGO_PRODUTO \"Código\""),
-                                            QStringLiteral("  FROM ORVEK_VEN.PRODUTO P"),
-                                            QStringLiteral(" ORDER BY P.DESCRICAO")}
-                                    .join(QLatin1Char('\n')),
-                                2, 1, 1, pgWordSearch, QString());
+    const data::Value escolhido = F_PesquisaGlobal5->Open(
+        QStringList{QStringLiteral("/*PRG #8258*/"), QStringLiteral("SELECT P.DESCRICAO \"Produto\","),
+                    QStringLiteral("       p.CODIGO_PRODUTO \"Código\""), QStringLiteral("  FROM ORVEK_VEN.PRODUTO P"),
+                    QStringLiteral(" ORDER BY P.DESCRICAO")}
+            .join(QLatin1Char('\n')),
+        2, 1, 1, pgWordSearch, QString());
     if (escolhido.isNull())
         return;
     edtCodProduto->setText(escolhido.toText());

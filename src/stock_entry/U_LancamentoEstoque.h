@@ -43,7 +43,7 @@ namespace ui {
 class DBDateEdit;
 class DBLabel;
 class ExitEdit;
-}  // namespace ui
+}   // namespace ui
 
 class TF_LancamentoEstoque : public TF_EntryGrid5 {
     Q_OBJECT

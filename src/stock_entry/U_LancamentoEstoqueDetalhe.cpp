@@ -50,7 +50,7 @@ ui::DBEdit* edit(const QString& name, const QString& field, data::DataSource& so
     return box;
 }
 
-}  // namespace
+}   // namespace
 
 TF_LancamentoEstoqueDetalhe::TF_LancamentoEstoqueDetalhe(data::DataSource& source, QWidget* parent)
     : TF_DetailGrid5(parent)
@@ -69,17 +69,15 @@ TF_LancamentoEstoqueDetalhe::TF_LancamentoEstoqueDetalhe(data::DataSource& sourc
                                  QStringLiteral("DESCRICAO,"), QStringLiteral("MOVIMENTACAO_PRODUCAO"),
                                  QStringLiteral("FROM ORVEK_VEN.PRODUTO"),
                                  QStringLiteral("WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO")});
-    Q_ValorUnitarioTabela.setSql(QStringList{QStringLiteral("SELECT /*PRG #8258*/ I.PRECO"),
-                                             QStringLiteral("FROM ORVEK_VEN.ITEM_PRECO I,"),
-                                             QStringLiteral("ORVEK_VEN.PRODUTO PR,"),
-                                             QStringLiteral("ORVEK_VEN.TABELA_PRECO T,"),
-                                             QStringLiteral("ORVEK_VEN.PARAMETROS P"),
-                                             QStringLiteral("WHERE P.CODIGO_EMPRESA          = :CODIGO_EMPRESA"),
-                                             QStringLiteral("AND T.CODIGO_EMPRESA          = P.CODIGO_EMPRESA"),
-                                             QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = P.TABELA_PRECO_ESTOQUE"),
-                                             QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"),
-                                             QStringLiteral("AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"),
-                                             QStringLiteral("AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO")});
+    Q_ValorUnitarioTabela.setSql(QStringList{
+        QStringLiteral("SELECT /*PRG #8258*/ I.PRECO"), QStringLiteral("FROM ORVEK_VEN.ITEM_PRECO I,"),
+        QStringLiteral("ORVEK_VEN.PRODUTO PR,"), QStringLiteral("ORVEK_VEN.TABELA_PRECO T,"),
+        QStringLiteral("ORVEK_VEN.PARAMETROS P"), QStringLiteral("WHERE P.CODIGO_EMPRESA          = :CODIGO_EMPRESA"),
+        QStringLiteral("AND T.CODIGO_EMPRESA          = P.CODIGO_EMPRESA"),
+        QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = P.TABELA_PRECO_ESTOQUE"),
+        QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"),
+        QStringLiteral("AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO")});
 
     OnBeforeSave = [this] {
         if (pesoMedio_.confirma(row()))
@@ -186,7 +184,8 @@ void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
     cxDBDateEdit1->setFixedWidth(110);
     cxDBDateEdit1->setToday(&DataHoraServidor);   // a day typed alone is of the server's month
     dbCodProduto = edit(QStringLiteral("dbCodProduto"), QStringLiteral("CODIGO_PRODUTO"), source, area, 90);
-    dbCodAlmoxarifado = edit(QStringLiteral("dbCodAlmoxarifado"), QStringLiteral("CODIGO_ALMOXARIFADO"), source, area, 90);
+    dbCodAlmoxarifado =
+        edit(QStringLiteral("dbCodAlmoxarifado"), QStringLiteral("CODIGO_ALMOXARIFADO"), source, area, 90);
     dbCodTipoMov = edit(QStringLiteral("dbCodTipoMov"), QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), source, area, 90);
     dbCodObjCusto = edit(QStringLiteral("dbCodObjCusto"), QStringLiteral("CODIGO_OBJETO_CUSTO"), source, area, 90);
     DBEdit6 = edit(QStringLiteral("DBEdit6"), QStringLiteral("QUANTIDADE"), source, area, 110);
@@ -259,7 +258,7 @@ void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
     grid->setColumnStretch(5, 1);
 
     QWidget* order[] = {cxDBDateEdit1, dbCodProduto, dbCodAlmoxarifado, dbCodTipoMov, dbCodObjCusto, DBEdit6,
-                        dbCodUnidade, DBEdit3, DBEdit4, DBEdit7, DBMemo1};
+                        dbCodUnidade,  DBEdit3,      DBEdit4,           DBEdit7,      DBMemo1};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     FirstTabField = cxDBDateEdit1;
@@ -286,14 +285,14 @@ void TF_LancamentoEstoqueDetalhe::buildLayout(data::DataSource& source)
     for (const auto& [button, click] : lookups)
         ui::connect(button, &QToolButton::clicked, this, [this, click = click] { (this->*click)(); });
     const std::pair<ui::DBEdit*, QToolButton*> boxes[] = {
-        {dbCodProduto, bPsqProduto}, {dbCodAlmoxarifado, bPsqAlmoxarifado}, {dbCodTipoMov, bPsqTipoMov},
+        {dbCodProduto, bPsqProduto},   {dbCodAlmoxarifado, bPsqAlmoxarifado}, {dbCodTipoMov, bPsqTipoMov},
         {dbCodObjCusto, bPsqObjCusto}, {dbCodUnidade, bPsqUnidade},
     };
     for (size_t i = 0; i < std::size(boxes); ++i) {
         ui::onKey(boxes[i].first, Qt::Key_F3,
                   [this, box = boxes[i].first, button = boxes[i].second, click = lookups[i].second] {
-                      teclaPesquisa(box, button, click);
-                  });
+            teclaPesquisa(box, button, click);
+        });
     }
 }
 
@@ -341,9 +340,9 @@ void TF_LancamentoEstoqueDetalhe::FormShow()
 {
     TF_DetailGrid5::FormShow();
     const bool novo = inserindo();
-    for (QWidget* w : std::initializer_list<QWidget*>{cxDBDateEdit1, dbCodAlmoxarifado, dbCodProduto, dbCodTipoMov,
-                                                      dbCodUnidade, bPsqAlmoxarifado, bPsqProduto, bPsqTipoMov,
-                                                      bPsqUnidade})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cxDBDateEdit1, dbCodAlmoxarifado, dbCodProduto, dbCodTipoMov, dbCodUnidade,
+                                         bPsqAlmoxarifado, bPsqProduto, bPsqTipoMov, bPsqUnidade})
         w->setEnabled(novo);
     for (ui::DBEdit* box : {dbCodAlmoxarifado, dbCodProduto, dbCodTipoMov, dbCodUnidade}) {
         QPalette palette = box->palette();
@@ -422,8 +421,10 @@ void TF_LancamentoEstoqueDetalhe::dbCodProdutoExit()
         ui::messages().warning(QStringLiteral("Produto não encontrado!"));
         throw data::Abort();
     }
-    q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(Q_Produto.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
-    q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).setValue(Q_Produto.fieldByName(QStringLiteral("DESCRICAO")).value());
+    q.fieldByName(QStringLiteral("CODIGO_MATERIAL"))
+        .setAsFloat(Q_Produto.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
+    q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO"))
+        .setValue(Q_Produto.fieldByName(QStringLiteral("DESCRICAO")).value());
     if (!inserindo())
         return;
     if (q.fieldByName(QStringLiteral("VALOR_UNITARIO")).asFloat() == 0) {
@@ -433,7 +434,8 @@ void TF_LancamentoEstoqueDetalhe::dbCodProdutoExit()
             .setAsString(q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString());
         Q_ValorUnitarioTabela.open();
         if (!Q_ValorUnitarioTabela.isEmpty()) {
-            q.fieldByName(QStringLiteral("VALOR_UNITARIO")).setValue(Q_ValorUnitarioTabela.fieldByName(QStringLiteral("PRECO")).value());
+            q.fieldByName(QStringLiteral("VALOR_UNITARIO"))
+                .setValue(Q_ValorUnitarioTabela.fieldByName(QStringLiteral("PRECO")).value());
             PassOverOnEnter->add(DBEdit4);
         }
     }
@@ -520,10 +522,10 @@ data::Value TF_LancamentoEstoqueDetalhe::pesquisa(ui::DBEdit* box, const QString
 
 void TF_LancamentoEstoqueDetalhe::bPsqProdutoClick()
 {
-    const data::Value v = pesquisa(dbCodProduto, {QStringLiteral("SELECT /*PRG #8258*/ DESCRICAO \"Produto\","),
-                                                  QStringLiteral("       CODIGO_PRODUTO \"Código\""),
-                                                  QStringLiteral("  FROM ORVEK_VEN.PRODUTO"),
-                                                  QStringLiteral(" ORDER BY DESCRICAO")});
+    const data::Value v =
+        pesquisa(dbCodProduto, {QStringLiteral("SELECT /*PRG #8258*/ DESCRICAO \"Produto\","),
+                                QStringLiteral("       CODIGO_PRODUTO \"Código\""),
+                                QStringLiteral("  FROM ORVEK_VEN.PRODUTO"), QStringLiteral(" ORDER BY DESCRICAO")});
     if (v.isNull())
         return;
     editando();
@@ -568,8 +570,7 @@ void TF_LancamentoEstoqueDetalhe::bPsqObjCustoClick()
                                  QStringLiteral("       ORVEK_RH.Funcionario F"),
                                  QStringLiteral(" WHERE O.Codigo_Objeto_Custo = C.Codigo_Objeto_Custo"),
                                  QStringLiteral("   AND F.Codigo_Funcionario = C.Codigo_Funcionario"),
-                                 QStringLiteral("   AND F.Username = user"),
-                                 QStringLiteral("   AND O.Ativo = 1")});
+                                 QStringLiteral("   AND F.Username = user"), QStringLiteral("   AND O.Ativo = 1")});
     if (v.isNull())
         return;
     editando();
@@ -586,20 +587,18 @@ void TF_LancamentoEstoqueDetalhe::bPsqUnidadeClick()
     }
     // The material code is a number read from the row, written as such.
     const QString codigo = QString::number(material.asFloat(), 'g', 17);
-    const data::Value v =
-        pesquisa(dbCodUnidade,
-                 {QStringLiteral("SELECT /*PRG #8258*/ DISTINCT u.descricao \"Descrição\","),
-                  QStringLiteral("       v.codigo_unidade_medida \"Código\""),
-                  QStringLiteral("  FROM (SELECT codigo_unidade_medida FROM orvek_mat.material"),
-                  QStringLiteral("         WHERE codigo_material = %1").arg(codigo),
-                  QStringLiteral("        UNION ALL"),
-                  QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_ven.produto"),
-                  QStringLiteral("         WHERE codigo_material = %1").arg(codigo),
-                  QStringLiteral("        UNION ALL"),
-                  QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_mat.unidade_equivalente"),
-                  QStringLiteral("         WHERE codigo_material = %1) v,").arg(codigo),
-                  QStringLiteral("       orvek_mat.unidade_medida u"),
-                  QStringLiteral(" WHERE u.codigo_unidade_medida = v.codigo_unidade_medida")});
+    const data::Value v = pesquisa(
+        dbCodUnidade,
+        {QStringLiteral("SELECT /*PRG #8258*/ DISTINCT u.descricao \"Descrição\","),
+         QStringLiteral("       v.codigo_unidade_medida \"Código\""),
+         QStringLiteral("  FROM (SELECT codigo_unidade_medida FROM orvek_mat.material"),
+         QStringLiteral("         WHERE codigo_material = %1").arg(codigo), QStringLiteral("        UNION ALL"),
+         QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_ven.produto"),
+         QStringLiteral("         WHERE codigo_material = %1").arg(codigo), QStringLiteral("        UNION ALL"),
+         QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_mat.unidade_equivalente"),
+         QStringLiteral("         WHERE codigo_material = %1) v,").arg(codigo),
+         QStringLiteral("       orvek_mat.unidade_medida u"),
+         QStringLiteral(" WHERE u.codigo_unidade_medida = v.codigo_unidade_medida")});
     if (v.isNull())
         return;
     editando();

@@ -59,7 +59,7 @@ class DBDateEdit;
 class DBEdit;
 class DBLabel;
 class DBMemo;
-}  // namespace ui
+}   // namespace ui
 
 class TF_LancamentoEstoqueDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
@@ -110,12 +110,12 @@ public:
     QToolButton* B_Repetir = nullptr;
     QAction* Repetir1 = nullptr;
     QLabel* lblObjCusto = nullptr;
-    ui::DBLabel* DBText1 = nullptr;      // product description
-    ui::DBLabel* DBText7 = nullptr;      // warehouse name
-    ui::DBLabel* dblTipoMov = nullptr;   // movement type description
-    ui::DBLabel* dblObjCusto = nullptr;  // cost object description
-    ui::DBLabel* DBText2 = nullptr;      // total value
-    ui::DBLabel* DBText3 = nullptr;      // keying user
+    ui::DBLabel* DBText1 = nullptr;       // product description
+    ui::DBLabel* DBText7 = nullptr;       // warehouse name
+    ui::DBLabel* dblTipoMov = nullptr;    // movement type description
+    ui::DBLabel* dblObjCusto = nullptr;   // cost object description
+    ui::DBLabel* DBText2 = nullptr;       // total value
+    ui::DBLabel* DBText3 = nullptr;       // keying user
 
     data::Query Q_Produto;
     data::Query Q_ValorUnitarioTabela;

@@ -30,4 +30,4 @@ inline QString codigoInvalido(const QString& doQue)
     return QStringLiteral("Código de ") + doQue + QStringLiteral(" inválido!\rInforme um código numérico válido.");
 }
 
-}  // namespace lancamento
+}   // namespace lancamento

@@ -12,4 +12,4 @@ KeepActiveWindow::~KeepActiveWindow()
         window_->activateWindow();
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -22,4 +22,4 @@ private:
     QPointer<QWidget> window_;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -12,7 +12,7 @@ namespace {
 Application* theInstance = nullptr;
 std::unique_ptr<QApplication> ownedQApplication;
 
-}  // namespace
+}   // namespace
 
 Application& Application::instance()
 {
@@ -123,4 +123,4 @@ void Application::showDefaultBox(const std::exception& error)
     messages().error(e ? e->message() : QString::fromUtf8(error.what()), QStringLiteral("Erro"));
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -74,4 +74,4 @@ private:
     bool handling_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

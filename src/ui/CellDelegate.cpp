@@ -48,4 +48,4 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }
 
-}  // namespace ui
+}   // namespace ui

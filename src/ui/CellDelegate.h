@@ -43,4 +43,4 @@ private:
     const Hook& hook_;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -67,7 +67,7 @@ void flush(QIODevice& out, QByteArray& buffer)
     buffer.clear();
 }
 
-}  // namespace
+}   // namespace
 
 bool writeCsv(const GridSheet& sheet, QIODevice& out, const ExportProgress& progress)
 {
@@ -103,4 +103,4 @@ bool writeCsv(const GridSheet& sheet, QIODevice& out, const ExportProgress& prog
     return !progress || progress(rows);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -25,4 +25,4 @@ namespace ui {
 
 bool writeCsv(const GridSheet& sheet, QIODevice& out, const ExportProgress& progress = {});
 
-}  // namespace ui
+}   // namespace ui

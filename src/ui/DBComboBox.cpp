@@ -82,4 +82,4 @@ void DBComboBox::pick(int index)
         Q_EMIT changed();
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -64,4 +64,4 @@ private:
     bool loading_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -120,7 +120,7 @@ bool isListControl(const QWidget* control)
     return qobject_cast<const QComboBox*>(control) != nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 DBCtrlGrid::DBCtrlGrid(const QString& objectName, QWidget* parent) : QFrame(parent)
 {
@@ -286,8 +286,8 @@ bool DBCtrlGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == panel_ && event->type() == QEvent::ChildAdded) {
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             child->installEventFilter(this);
-    } else if (event->type() == QEvent::KeyPress && watched != panel_ && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->parentWidget() == panel_) {
+    } else if (event->type() == QEvent::KeyPress && watched != panel_ && watched->isWidgetType()
+               && static_cast<QWidget*>(watched)->parentWidget() == panel_) {
         return handleKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
     }
     return QFrame::eventFilter(watched, event);
@@ -361,4 +361,4 @@ void DBCtrlGrid::paintRows(QPainter& painter, const QRect& area)
     }
 }
 
-}  // namespace ui
+}   // namespace ui

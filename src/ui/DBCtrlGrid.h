@@ -108,4 +108,4 @@ private:
     bool following_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

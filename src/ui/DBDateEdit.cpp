@@ -31,7 +31,7 @@ const QString& dateFormat()
     return format;
 }
 
-}  // namespace
+}   // namespace
 
 DBDateEdit::DBDateEdit(const QString& objectName, QWidget* parent) : QLineEdit(parent), link_([this] { load(); })
 {
@@ -82,7 +82,10 @@ data::DateTime DBDateEdit::date() const
         try {
             return data::DateTime::fromDate(y, m, day.toInt());
         } catch (const data::ConversionError&) {
-            throw refused(QStringLiteral("%1/%2/%3").arg(day, 2, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0')));
+            throw refused(QStringLiteral("%1/%2/%3")
+                              .arg(day, 2, QLatin1Char('0'))
+                              .arg(m, 2, 10, QLatin1Char('0'))
+                              .arg(y, 4, 10, QLatin1Char('0')));
         }
     }
     // The box always reads day, month, year, whatever the module's settings say.
@@ -120,8 +123,7 @@ void DBDateEdit::load()
         // Anything but the field's date written in full (a date typed in
         // part, or not a date) gives way to the field's date.
         const data::DateTime shown = fieldDate();
-        const bool same =
-            shown.isNull() ? isEmpty() : text() == shown.toString(dateFormat(), data::FormatSettings());
+        const bool same = shown.isNull() ? isEmpty() : text() == shown.toString(dateFormat(), data::FormatSettings());
         if (!same)
             setDate(shown);
     } catch (const std::exception&) {
@@ -261,4 +263,4 @@ void DBDateEdit::focusOutEvent(QFocusEvent* event)
     }
 }
 
-}  // namespace ui
+}   // namespace ui

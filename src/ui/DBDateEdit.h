@@ -98,4 +98,4 @@ private:
     QPushButton* clear_ = nullptr;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -32,7 +32,7 @@ public:
     }
 };
 
-}  // namespace
+}   // namespace
 
 DBEdit::DBEdit(const QString& objectName, QWidget* parent) : QLineEdit(parent), link_([this] { load(); })
 {
@@ -209,4 +209,4 @@ void DBEdit::leave()
         load();   // back to the display text
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -127,4 +127,4 @@ private:
     bool editText_ = false;   // the text loaded last was the plain one
 };
 
-}  // namespace ui
+}   // namespace ui

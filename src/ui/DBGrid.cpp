@@ -48,4 +48,4 @@ void DBGrid::setReadOnly(bool readOnly)
                                    | QAbstractItemView::AnyKeyPressed);
 }
 
-}  // namespace ui
+}   // namespace ui

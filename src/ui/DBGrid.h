@@ -49,4 +49,4 @@ public:
     TitleClick onTitleClick;
 };
 
-}  // namespace ui
+}   // namespace ui

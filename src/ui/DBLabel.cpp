@@ -25,4 +25,4 @@ void DBLabel::load()
     setText(text);
 }
 
-}  // namespace ui
+}   // namespace ui

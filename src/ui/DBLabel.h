@@ -32,4 +32,4 @@ private:
     FieldDataLink link_;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -123,4 +123,4 @@ void DBMemo::focusOutEvent(QFocusEvent* event)
         FocusLeave::giveBack(*this);
 }
 
-}  // namespace ui
+}   // namespace ui

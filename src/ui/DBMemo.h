@@ -64,4 +64,4 @@ private:
     int maxLength_ = 0;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -26,7 +26,7 @@ const ButtonLook looks[DBNavigator::ButtonCount] = {
     {"Cancel", "\u2716", "Cancelar alterações"},
 };
 
-}  // namespace
+}   // namespace
 
 DBNavigator::DBNavigator(const QString& objectName, QWidget* parent) : QWidget(parent)
 {
@@ -137,8 +137,9 @@ void DBNavigator::click(Button which)
             q->insert();
             break;
         case Delete:
-            if (!confirmDelete_ || messages().askYesNo(QStringLiteral("Confirmação"),
-                                                       QStringLiteral("Excluir o registro?")) == Answer::Yes)
+            if (!confirmDelete_
+                || messages().askYesNo(QStringLiteral("Confirmação"), QStringLiteral("Excluir o registro?"))
+                       == Answer::Yes)
                 q->deleteRecord();
             break;
         case Edit:
@@ -154,4 +155,4 @@ void DBNavigator::click(Button which)
     });
 }
 
-}  // namespace ui
+}   // namespace ui

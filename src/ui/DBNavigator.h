@@ -68,4 +68,4 @@ private:
     bool confirmDelete_ = true;
 };
 
-}  // namespace ui
+}   // namespace ui

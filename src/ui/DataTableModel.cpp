@@ -25,7 +25,7 @@ private:
     int& depth_;
 };
 
-}  // namespace
+}   // namespace
 
 DataTableModel::DataTableModel(data::DataSource* source, QObject* parent) : QAbstractTableModel(parent)
 {
@@ -419,4 +419,4 @@ void DataTableModel::dataEvent(data::DataEvent event, int info)
     Q_EMIT cursorMoved(q && q->isActive() ? q->recNo() : -1);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -43,7 +43,7 @@
 namespace data {
 class Field;
 class Query;
-}  // namespace data
+}   // namespace data
 
 namespace ui {
 
@@ -53,11 +53,11 @@ class DataTableModel : public QAbstractTableModel, private data::DataLink {
 public:
     struct Column {
         QString fieldName{};
-        QString caption{};                 // empty: the field's display label
-        QString displayFormat{};           // empty: the field's display format
-        Qt::Alignment alignment{};         // none: right for numbers, left otherwise
+        QString caption{};           // empty: the field's display label
+        QString displayFormat{};     // empty: the field's display format
+        Qt::Alignment alignment{};   // none: right for numbers, left otherwise
         Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        bool checkBox = false;             // shows and edits the value as a check box
+        bool checkBox = false;   // shows and edits the value as a check box
         bool readOnly = false;
     };
 
@@ -113,7 +113,7 @@ Q_SIGNALS:
 
 private:
     struct Bound {
-        Column def;   // as the screen gave it
+        Column def;            // as the screen gave it
         int fieldIndex = -1;   // resolved on every open
         data::FieldType type = data::FieldType::Unknown;
     };
@@ -135,10 +135,10 @@ private:
     std::vector<Bound> columns_;
     bool allFields_ = true;
     bool readOnly_ = false;
-    int rows_ = 0;               // the row count the views know
-    int pendingAt_ = -1;         // row being inserted or removed
-    int pendingShift_ = 0;       // +1 inserted, -1 removed
+    int rows_ = 0;           // the row count the views know
+    int pendingAt_ = -1;     // row being inserted or removed
+    int pendingShift_ = 0;   // +1 inserted, -1 removed
     int notifying_ = 0;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -54,9 +54,9 @@ void DataTableView::setCurrentColumn(int column)
     if (!current.isValid())
         return;
     const QModelIndex target = model()->index(current.row(), column);
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
-                                                  | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
-                                                                                       : QItemSelectionModel::NoUpdate));
+    selectionModel()->setCurrentIndex(
+        target, QItemSelectionModel::ClearAndSelect
+                    | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
     scrollTo(target);
 }
 
@@ -129,9 +129,10 @@ void DataTableView::followCursor(int record)
     } else {
         const int column = std::clamp(column_, 0, model()->columnCount() - 1);
         const QModelIndex target = model()->index(row, column);
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
-                                                      | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
-                                                                                           : QItemSelectionModel::NoUpdate));
+        selectionModel()->setCurrentIndex(
+            target,
+            QItemSelectionModel::ClearAndSelect
+                | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
         scrollTo(target);
     }
     following_ = false;
@@ -156,4 +157,4 @@ void DataTableView::currentChanged(const QModelIndex& current, const QModelIndex
     }
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -91,9 +91,9 @@ private:
     void trackColumnWidths();
 
     DataTableModel* model_ = nullptr;   // child of the view
-    QHash<int, int> keptWidths_;   // by column, the last width it was shown at
+    QHash<int, int> keptWidths_;        // by column, the last width it was shown at
     int column_ = 0;
     bool following_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

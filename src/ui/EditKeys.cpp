@@ -26,4 +26,4 @@ bool changesText(const QKeyEvent& event, bool multiLine)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
-}  // namespace ui
+}   // namespace ui

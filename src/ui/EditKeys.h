@@ -10,4 +10,4 @@ namespace ui {
 // Enter when it inserts a line break (multiLine), paste, cut, undo and redo.
 bool changesText(const QKeyEvent& event, bool multiLine = false);
 
-}  // namespace ui
+}   // namespace ui

@@ -147,7 +147,8 @@ void tokenize(const QString& pattern, const data::FormatSettings& settings, bool
             continue;
         }
         if (c == QLatin1Char('/') || c == QLatin1Char(':')) {
-            out.push_back({QChar(), 0, QString(c == QLatin1Char('/') ? settings.dateSeparator : settings.timeSeparator)});
+            out.push_back(
+                {QChar(), 0, QString(c == QLatin1Char('/') ? settings.dateSeparator : settings.timeSeparator)});
             ++i;
             continue;
         }
@@ -166,7 +167,12 @@ void tokenize(const QString& pattern, const data::FormatSettings& settings, bool
             token = QLatin1Char('N');
         last = token;
         switch (token.unicode()) {
-        case 'Y': case 'M': case 'H': case 'N': case 'S': case 'Z':
+        case 'Y':
+        case 'M':
+        case 'H':
+        case 'N':
+        case 'S':
+        case 'Z':
             out.push_back({token, count, {}});
             break;
         case 'D':
@@ -205,7 +211,7 @@ QChar neighbour(const std::vector<DateToken>& tokens, size_t i, int step)
     return {};
 }
 
-}  // namespace
+}   // namespace
 
 std::optional<QString> numberFormat(const QString& pattern)
 {
@@ -220,7 +226,8 @@ std::optional<QString> numberFormat(const QString& pattern)
     // (Excel writes none in a section of its own); a missing zero section the
     // positive one.
     QString out = positive + QLatin1Char(';');
-    out += present(1) ? numberSection(sections[1]) : (present(0) ? QLatin1Char('-') + positive : QStringLiteral("-General"));
+    out += present(1) ? numberSection(sections[1])
+                      : (present(0) ? QLatin1Char('-') + positive : QStringLiteral("-General"));
     if (present(2))
         out += QLatin1Char(';') + numberSection(sections[2]);
     return out;
@@ -282,4 +289,4 @@ std::optional<QString> dateFormat(const QString& pattern, bool midnight, const d
     return names ? QStringLiteral("[$-416]") + out : out;
 }
 
-}  // namespace ui::excel
+}   // namespace ui::excel

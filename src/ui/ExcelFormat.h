@@ -33,4 +33,4 @@ std::optional<QString> numberFormat(const QString& pattern);
 // empty pattern write the time only then).
 std::optional<QString> dateFormat(const QString& pattern, bool midnight, const data::FormatSettings& settings);
 
-}  // namespace ui::excel
+}   // namespace ui::excel

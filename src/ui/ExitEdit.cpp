@@ -32,4 +32,4 @@ void ExitEdit::focusOutEvent(QFocusEvent* event)
         FocusLeave::giveBack(*this);
 }
 
-}  // namespace ui
+}   // namespace ui

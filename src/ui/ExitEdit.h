@@ -36,4 +36,4 @@ private:
     ExitHandler exitHandler_;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -94,4 +94,4 @@ void FieldDataLink::dataEvent(data::DataEvent event, int info)
     changed_();
 }
 
-}  // namespace ui
+}   // namespace ui

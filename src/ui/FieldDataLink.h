@@ -24,7 +24,7 @@
 namespace data {
 class Field;
 class Query;
-}  // namespace data
+}   // namespace data
 
 namespace ui {
 
@@ -64,4 +64,4 @@ private:
     QString fieldName_;
 };
 
-}  // namespace ui
+}   // namespace ui

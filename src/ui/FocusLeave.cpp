@@ -11,11 +11,10 @@ bool givingBack = false;
 
 bool keepsFocus(Qt::FocusReason reason)
 {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-           || reason == Qt::MenuBarFocusReason;
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
-}  // namespace
+}   // namespace
 
 bool FocusLeave::arrive()
 {
@@ -41,4 +40,4 @@ void FocusLeave::giveBack(QWidget& control)
     givingBack = outer;
 }
 
-}  // namespace ui
+}   // namespace ui

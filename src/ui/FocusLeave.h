@@ -49,4 +49,4 @@ private:
     bool focused_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -2,11 +2,10 @@
 
 namespace ui {
 
-GridBandedTableView::GridBandedTableView(const QString& objectName, QWidget* parent)
-    : GridTableView(objectName, parent)
+GridBandedTableView::GridBandedTableView(const QString& objectName, QWidget* parent) : GridTableView(objectName, parent)
 {
 }
 
 GridBandedTableView::~GridBandedTableView() = default;
 
-}  // namespace ui
+}   // namespace ui

@@ -19,4 +19,4 @@ public:
     ~GridBandedTableView() override;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -45,15 +45,21 @@ SaveFileRequest requestFor(const GridSheet& sheet, ExportFormat format)
     const QString title = sheet.title();
     const QString name = title.isEmpty() ? date : title + QLatin1Char(' ') + date;
     if (format == ExportFormat::Xlsx)
-        return {QStringLiteral("ExportXlsxDialog"), QStringLiteral("Exportar para Excel"),
-                QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"), QStringLiteral("xlsx"), name,
+        return {QStringLiteral("ExportXlsxDialog"),
+                QStringLiteral("Exportar para Excel"),
+                QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"),
+                QStringLiteral("xlsx"),
+                name,
                 QStringLiteral("planilha")};
-    return {QStringLiteral("ExportCsvDialog"), QStringLiteral("Exportar para CSV"),
-            QStringLiteral("CSV separado por ponto e vírgula (*.csv)"), QStringLiteral("csv"), name,
+    return {QStringLiteral("ExportCsvDialog"),
+            QStringLiteral("Exportar para CSV"),
+            QStringLiteral("CSV separado por ponto e vírgula (*.csv)"),
+            QStringLiteral("csv"),
+            name,
             QStringLiteral("planilha")};
 }
 
-}  // namespace
+}   // namespace
 
 bool exportToFile(const GridSheet& sheet, ExportFormat format, const QString& path, const ExportProgress& progress)
 {
@@ -131,4 +137,4 @@ void exportGrid(DataTableView& view, ExportFormat format)
         messages().warning(error);
 }
 
-}  // namespace ui
+}   // namespace ui

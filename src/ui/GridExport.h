@@ -35,4 +35,4 @@ void exportGrid(DataTableView& view, ExportFormat format);
 bool exportToFile(const GridSheet& sheet, ExportFormat format, const QString& path,
                   const ExportProgress& progress = {});
 
-}  // namespace ui
+}   // namespace ui

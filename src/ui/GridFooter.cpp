@@ -88,12 +88,16 @@ bool GridFooter::canSummarize(int column, Summary kind) const
     const data::FieldType type = f->type();
     const bool number = type == data::FieldType::Float || type == data::FieldType::Integer;
     switch (kind) {
-    case Summary::Count: return true;
+    case Summary::Count:
+        return true;
     case Summary::Sum:
-    case Summary::Average: return number;
+    case Summary::Average:
+        return number;
     case Summary::Min:
-    case Summary::Max: return number || type == data::FieldType::DateTime;
-    case Summary::None: break;
+    case Summary::Max:
+        return number || type == data::FieldType::DateTime;
+    case Summary::None:
+        break;
     }
     return true;
 }
@@ -126,11 +130,20 @@ QString GridFooter::summaryText(int column, Summary kind) const
         const data::Value& v = q.valueAt(r, f->index());
         double x = 0;
         switch (v.type()) {
-        case data::Value::Type::Null: continue;
-        case data::Value::Type::Integer: x = double(v.integer()); break;
-        case data::Value::Type::Float: x = v.floating(); break;
-        case data::Value::Type::DateTime: x = v.dateTime().days(); break;
-        case data::Value::Type::Boolean: x = v.boolean() ? 1 : 0; break;
+        case data::Value::Type::Null:
+            continue;
+        case data::Value::Type::Integer:
+            x = double(v.integer());
+            break;
+        case data::Value::Type::Float:
+            x = v.floating();
+            break;
+        case data::Value::Type::DateTime:
+            x = v.dateTime().days();
+            break;
+        case data::Value::Type::Boolean:
+            x = v.boolean() ? 1 : 0;
+            break;
         default:
             if (kind != Summary::Count)
                 continue;   // a text is counted, and nothing more
@@ -177,7 +190,8 @@ QString GridFooter::summaryText(int column, Summary kind) const
         wording = &packtext::SummaryAvg;
         value = count ? shown(sum / count) : QString();
         break;
-    case Summary::None: return {};
+    case Summary::None:
+        return {};
     }
     if (!ownFormat.isEmpty())
         return value;   // the format holds the wording
@@ -227,9 +241,8 @@ void GridFooter::paintEvent(QPaintEvent*)
             continue;
         painter.setPen(palette().color(QPalette::WindowText));
         const QRect inner = cell.adjusted(4, 1, -4, 0);
-        painter.drawText(inner, int(alignment(column)),
-                         fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+        painter.drawText(inner, int(alignment(column)), fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
     }
 }
 
-}  // namespace ui
+}   // namespace ui

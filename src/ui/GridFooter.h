@@ -63,8 +63,8 @@ private:
     QHash<int, QString> texts_;
     QHash<int, Qt::Alignment> alignments_;
     QHash<int, Summary> summaries_;
-    QHash<int, QString> formats_;   // summaries' own display formats
+    QHash<int, QString> formats_;            // summaries' own display formats
     mutable QHash<int, QString> computed_;   // summary texts until the rows change
 };
 
-}  // namespace ui
+}   // namespace ui

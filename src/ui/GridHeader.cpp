@@ -29,9 +29,15 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     opt.rect = rect;
     // Qt draws an ascending order with the "down" indicator.
     switch (order_(logicalIndex)) {
-    case GridSortOrder::None: opt.sortIndicator = QStyleOptionHeader::None; break;
-    case GridSortOrder::Ascending: opt.sortIndicator = QStyleOptionHeader::SortDown; break;
-    case GridSortOrder::Descending: opt.sortIndicator = QStyleOptionHeader::SortUp; break;
+    case GridSortOrder::None:
+        opt.sortIndicator = QStyleOptionHeader::None;
+        break;
+    case GridSortOrder::Ascending:
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
+        break;
+    case GridSortOrder::Descending:
+        opt.sortIndicator = QStyleOptionHeader::SortUp;
+        break;
     }
     if (dragging_ && logicalIndex == pressed_)
         opt.state |= QStyle::State_Sunken;
@@ -126,4 +132,4 @@ void GridHeader::endDrag()
     viewport()->update();
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -58,4 +58,4 @@ private:
     QPointer<QLabel> dragLabel_;   // the caption following the mouse
 };
 
-}  // namespace ui
+}   // namespace ui

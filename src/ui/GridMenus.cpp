@@ -34,7 +34,7 @@ QAction* check(QMenu* menu, const char* name, const PackText& text, bool checked
     return action;
 }
 
-}  // namespace
+}   // namespace
 
 void DataTableView::addExportItems(QMenu* menu)
 {
@@ -67,8 +67,9 @@ QMenu* GridTableView::headerMenu(int column)
           [sortBy] { sortBy(SortOrder::Ascending); });
     check(menu, "SortDescending", packtext::SortDescending, order == SortOrder::Descending,
           [sortBy] { sortBy(SortOrder::Descending); });
-    item(menu, "ClearSorting", packtext::ClearSorting, [this, column] { setSortOrder(column, SortOrder::None); })
-        ->setEnabled(!grouped && order != SortOrder::None);
+    item(menu, "ClearSorting", packtext::ClearSorting, [this, column] {
+        setSortOrder(column, SortOrder::None);
+    })->setEnabled(!grouped && order != SortOrder::None);
     menu->addSeparator();
     if (grouped)
         item(menu, "RemoveThisGroupItem", packtext::RemoveThisGroupItem, [this, column] { ungroupColumn(column); });
@@ -131,4 +132,4 @@ QMenu* GridTableView::footerMenu(int column)
     return menu;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -19,7 +19,8 @@ void GridRowModel::connectSource()
 {
     // Rows: passed on one by one as they come; arranged, the rows are
     // ordered again once the source has changed.
-    connect(&source_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+    connect(&source_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) {
         if (arranged_)
             sourceRowsChanging();
         else
@@ -92,12 +93,14 @@ void GridRowModel::sourceRowsChanged(bool inserted)
         Q_EMIT rowsArranged();
 }
 
-void GridRowModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+void GridRowModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                     const QList<int>& roles)
 {
     if (resetting_)
         return;
     if (!arranged_) {
-        Q_EMIT dataChanged(index(topLeft.row(), topLeft.column()), index(bottomRight.row(), bottomRight.column()), roles);
+        Q_EMIT dataChanged(index(topLeft.row(), topLeft.column()), index(bottomRight.row(), bottomRight.column()),
+                           roles);
         return;
     }
     if (topLeft.row() != bottomRight.row()) {
@@ -346,4 +349,4 @@ bool GridRowModel::setData(const QModelIndex& index, const QVariant& value, int 
     return source_.setData(sourceIndex(index), value, role);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -101,7 +101,7 @@ private:
     std::vector<Level> sorts_;
     std::vector<int> groupColumns_;   // the grouping levels in force
     bool arranged_ = false;
-    bool resetting_ = false;          // between the source's begin and end of a change
+    bool resetting_ = false;   // between the source's begin and end of a change
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -70,4 +70,4 @@ QString GridSheet::shownText(int record, const Column& column) const
     return view_.dataModel().displayText(record, column.column);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -27,7 +27,7 @@ class QAbstractItemModel;
 namespace data {
 class Field;
 class Value;
-}  // namespace data
+}   // namespace data
 
 namespace ui {
 
@@ -51,12 +51,12 @@ private:
 class GridSheet {
 public:
     struct Column {
-        int column = -1;                   // the view's
+        int column = -1;   // the view's
         QString caption;
-        int width = 0;                     // in pixels, as on screen
+        int width = 0;                        // in pixels, as on screen
         const data::Field* field = nullptr;   // null: the dataset lacks it (blank cells)
         data::FieldType type = data::FieldType::Unknown;
-        QString displayFormat;             // the column's, or else the field's
+        QString displayFormat;   // the column's, or else the field's
         bool checkBox = false;
     };
 
@@ -83,4 +83,4 @@ private:
     std::vector<Column> columns_;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -25,7 +25,7 @@ void requireColumn(const GridTableView& view, int column, const char* what)
         throw std::out_of_range(std::string("GridTableView::") + what + ": no such column");
 }
 
-}  // namespace
+}   // namespace
 
 GridTableView::GridTableView(const QString& objectName, QWidget* parent) : DataTableView(objectName, parent)
 {
@@ -41,9 +41,8 @@ GridTableView::GridTableView(const QString& objectName, QWidget* parent) : DataT
                     | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new CellDelegate(onCustomDrawCell, this));
 
-    connect(header_, &GridHeader::clicked, this, [this](int column, Qt::KeyboardModifiers modifiers) {
-        guard([&] { headerClicked(column, modifiers); });
-    });
+    connect(header_, &GridHeader::clicked, this,
+            [this](int column, Qt::KeyboardModifiers modifiers) { guard([&] { headerClicked(column, modifiers); }); });
     connect(header_, &GridHeader::dragMoved, this, &GridTableView::headerDragged);
     connect(header_, &GridHeader::dropped, this,
             [this](int column, const QPoint& at) { guard([&] { headerDropped(column, at); }); });
@@ -57,7 +56,8 @@ GridTableView::GridTableView(const QString& objectName, QWidget* parent) : DataT
     connect(groupPanel_, &GroupPanel::itemClicked, this, [this](int item) {
         guard([&] {
             const int column = groupColumns_.at(size_t(item));
-            setSortOrder(column, sortOrder(column) == SortOrder::Descending ? SortOrder::Ascending : SortOrder::Descending);
+            setSortOrder(column,
+                         sortOrder(column) == SortOrder::Descending ? SortOrder::Ascending : SortOrder::Descending);
         });
     });
     connect(groupPanel_, &GroupPanel::itemDraggedOff, this,
@@ -479,7 +479,8 @@ void GridTableView::paintGroupRow(QPainter& painter, int row) const
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 
-    const QColor ink = current ? palette().color(group, QPalette::HighlightedText) : palette().color(QPalette::WindowText);
+    const QColor ink =
+        current ? palette().color(group, QPalette::HighlightedText) : palette().color(QPalette::WindowText);
     const QRect box = groupBoxRect(row);
     painter.setPen(ink);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
@@ -561,4 +562,4 @@ void GridTableView::keyPressEvent(QKeyEvent* event)
     DataTableView::keyPressEvent(event);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -180,4 +180,4 @@ private:
     bool groupPanelVisible_ = true;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -13,11 +13,11 @@ namespace ui {
 
 namespace {
 
-constexpr int kLeft = 8;    // the first button's left edge
-constexpr int kGap = 14;    // between buttons, where the line joining them runs
-constexpr int kMargin = 6;  // above and below the buttons
+constexpr int kLeft = 8;     // the first button's left edge
+constexpr int kGap = 14;     // between buttons, where the line joining them runs
+constexpr int kMargin = 6;   // above and below the buttons
 
-}  // namespace
+}   // namespace
 
 GroupPanel::GroupPanel(QWidget* parent) : QWidget(parent)
 {
@@ -113,8 +113,8 @@ void GroupPanel::paintEvent(QPaintEvent*)
         opt.position = QStyleOptionHeader::OnlyOneSection;
         opt.orientation = Qt::Horizontal;
         opt.state |= QStyle::State_Horizontal | QStyle::State_Raised;
-        opt.sortIndicator = items_[i].order == GridSortOrder::Descending ? QStyleOptionHeader::SortUp
-                                                                         : QStyleOptionHeader::SortDown;
+        opt.sortIndicator =
+            items_[i].order == GridSortOrder::Descending ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
         if (dragging_ && i == pressed_)
             opt.state |= QStyle::State_Sunken;
         style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
@@ -193,4 +193,4 @@ void GroupPanel::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -73,4 +73,4 @@ private:
     bool dragging_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -22,4 +22,4 @@ bool guard(const std::function<void()>& work)
     return false;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -21,4 +21,4 @@ QMetaObject::Connection connect(Sender* sender, Signal signal, const QObject* co
     return QObject::connect(sender, signal, context, [w = std::move(work)](auto&&...) { guard(w); });
 }
 
-}  // namespace ui
+}   // namespace ui

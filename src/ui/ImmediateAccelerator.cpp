@@ -28,11 +28,11 @@ private:
     QAbstractButton* button_;
 };
 
-}  // namespace
+}   // namespace
 
 void clickAtOnce(QAbstractButton* button)
 {
     new ClickAtOnce(button);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -19,4 +19,4 @@ namespace ui {
 
 void clickAtOnce(QAbstractButton* button);
 
-}  // namespace ui
+}   // namespace ui

@@ -69,7 +69,7 @@ public:
     }
 };
 
-}  // namespace
+}   // namespace
 
 void onKey(QWidget* widget, Qt::Key key, std::function<void()> work)
 {
@@ -107,4 +107,4 @@ void lookupKey(QWidget* box, QAbstractButton* button)
     });
 }
 
-}  // namespace ui
+}   // namespace ui

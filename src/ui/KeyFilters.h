@@ -31,4 +31,4 @@ void onKey(QWidget* widget, Qt::Key key, std::function<void()> work);
 void digitsOnly(QLineEdit* box);
 void lookupKey(QWidget* box, QAbstractButton* button);
 
-}  // namespace ui
+}   // namespace ui

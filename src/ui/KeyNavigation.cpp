@@ -108,7 +108,7 @@ T* enclosing(QWidget* w)
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 bool handleEnterKey(QWidget* focused, const EnterPassOver* passOver)
 {
@@ -122,4 +122,4 @@ bool handleEnterKey(QWidget* focused, const EnterPassOver* passOver)
     return true;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -65,4 +65,4 @@ bool focusNextControl(QWidget* from, const EnterPassOver* passOver = nullptr);
 // The Enter rule above; returns true when the key is swallowed.
 bool handleEnterKey(QWidget* focused, const EnterPassOver* passOver = nullptr);
 
-}  // namespace ui
+}   // namespace ui

@@ -14,4 +14,4 @@ void emphasise(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -9,4 +9,4 @@ namespace ui {
 
 void emphasise(QLabel* label, const QColor& colour);
 
-}  // namespace ui
+}   // namespace ui

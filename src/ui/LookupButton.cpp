@@ -23,7 +23,7 @@ QIcon magnifier()
     return QIcon(picture);
 }
 
-}  // namespace
+}   // namespace
 
 QToolButton* makeLookupButton(const QString& objectName, QWidget* parent)
 {
@@ -37,4 +37,4 @@ QToolButton* makeLookupButton(const QString& objectName, QWidget* parent)
     return button;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -12,4 +12,4 @@ namespace ui {
 
 QToolButton* makeLookupButton(const QString& objectName, QWidget* parent);
 
-}  // namespace ui
+}   // namespace ui

@@ -35,14 +35,17 @@ public:
     }
     Answer askYesNoCancel(const QString& caption, const QString& text) override
     {
-        QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWidget());
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        parentWidget());
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
         }
     }
 
@@ -50,10 +53,14 @@ private:
     static QMessageBox::Icon toQt(Icon icon)
     {
         switch (icon) {
-        case Icon::Warning: return QMessageBox::Warning;
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::Error: return QMessageBox::Critical;
-        case Icon::Question: return QMessageBox::Question;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Error:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
         }
         return QMessageBox::NoIcon;
     }
@@ -88,7 +95,7 @@ std::unique_ptr<Clipboard>& clipboardSlot()
     return slot;
 }
 
-}  // namespace
+}   // namespace
 
 MessageService& messages()
 {
@@ -129,4 +136,4 @@ void setClipboard(std::unique_ptr<Clipboard> clipboard)
     clipboardSlot() = std::move(clipboard);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -59,4 +59,4 @@ void setClock(std::unique_ptr<Clock> clock);
 Clipboard& clipboard();
 void setClipboard(std::unique_ptr<Clipboard> clipboard);
 
-}  // namespace ui
+}   // namespace ui

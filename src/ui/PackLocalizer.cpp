@@ -11,7 +11,7 @@ namespace {
 
 PackLocalizer* mainLocalizer = nullptr;
 
-}  // namespace
+}   // namespace
 
 PackLocalizer* PackLocalizer::main()
 {
@@ -27,8 +27,8 @@ void PackLocalizer::loadFromFile(const QString& path)
 {
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly))
-        throw data::Error(QStringLiteral("Não foi possível ler o arquivo de tradução '%1': %2")
-                              .arg(path, probe.errorString()));
+        throw data::Error(
+            QStringLiteral("Não foi possível ler o arquivo de tradução '%1': %2").arg(path, probe.errorString()));
     probe.close();
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
@@ -38,7 +38,8 @@ void PackLocalizer::loadFromFile(const QString& path)
     texts_.clear();
     ini.beginGroup(QStringLiteral("Languages"));
     QStringList positions = ini.childKeys();
-    std::sort(positions.begin(), positions.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    std::sort(positions.begin(), positions.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
     for (const QString& position : positions)
         languages_ << ini.value(position).toString();
     ini.endGroup();
@@ -70,4 +71,4 @@ QString PackLocalizer::text(const QString& id, const QString& builtIn) const
     return language->value(id, builtIn);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -46,4 +46,4 @@ private:
     bool active_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

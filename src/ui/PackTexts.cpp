@@ -11,4 +11,4 @@ QString packText(const PackText& text)
     return localizer ? localizer->text(QString::fromLatin1(text.id), builtIn) : builtIn;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -67,6 +67,6 @@ inline constexpr PackText SummaryAvg{"scxGridSummaryAvg", "Média: %1"};
 inline constexpr PackText DatePopupToday{"cxSDatePopupToday", "Hoje"};
 inline constexpr PackText DatePopupClear{"cxSDatePopupClear", "Limpar"};
 
-}  // namespace packtext
+}   // namespace packtext
 
-}  // namespace ui
+}   // namespace ui

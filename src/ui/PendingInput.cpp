@@ -21,4 +21,4 @@ void commitPendingInput(const QWidget* within)
         date->commit();
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -17,4 +17,4 @@ namespace ui {
 // the focus is elsewhere. Runs no exit handler. Throws what the write throws.
 void commitPendingInput(const QWidget* within);
 
-}  // namespace ui
+}   // namespace ui

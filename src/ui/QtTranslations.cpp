@@ -17,9 +17,12 @@ QtTranslations::~QtTranslations()
 QLocale QtTranslations::localeOf(int language)
 {
     switch (language) {
-    case 2: return QLocale(QLocale::Spanish, QLocale::Spain);
-    case 3: return QLocale(QLocale::English, QLocale::UnitedStates);
-    default: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    case 2:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 3:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    default:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
     }
 }
 
@@ -44,4 +47,4 @@ bool QtTranslations::apply(int language)
     return true;
 }
 
-}  // namespace ui
+}   // namespace ui

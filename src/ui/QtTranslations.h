@@ -39,4 +39,4 @@ private:
     int language_ = 0;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -34,15 +34,11 @@ constexpr int kGap = 12;   // grey around the page
 const struct {
     const char* caption;
     double factor;   // 0: fit the page, -1: fit the width
-} kZooms[] = {{"Página inteira", 0},
-              {"Largura da página", -1},
-              {"50%", 0.5},
-              {"75%", 0.75},
-              {"100%", 1.0},
-              {"150%", 1.5},
-              {"200%", 2.0}};
+} kZooms[] = {
+    {"Página inteira", 0}, {"Largura da página", -1}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1.0}, {"150%", 1.5},
+    {"200%", 2.0}};
 
-}  // namespace
+}   // namespace
 
 // The page on a grey desk, drawn from the preview's one page image.
 class ReportPreview::PageView : public QWidget {
@@ -80,8 +76,7 @@ private:
     ReportPreview& preview_;
 };
 
-ReportPreview::ReportPreview(report::Report& report, QWidget* parent)
-    : QDialog(parent, Qt::Window), report_(report)
+ReportPreview::ReportPreview(report::Report& report, QWidget* parent) : QDialog(parent, Qt::Window), report_(report)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report.title);
@@ -121,8 +116,10 @@ void ReportPreview::buildToolBar()
     ToolbarFrame bar = ToolbarFrame::build(this);
     ToolBar1 = bar.ToolBar1;
     bar.addSeparator(QStringLiteral("Separador1"), false);
-    btnPrimeira = bar.addButton(QStringLiteral("btnPrimeira"), QStringLiteral("&Primeira"), QStringLiteral("Primeira página"), true);
-    btnAnterior = bar.addButton(QStringLiteral("btnAnterior"), QStringLiteral("A&nterior"), QStringLiteral("Página anterior"), true);
+    btnPrimeira = bar.addButton(QStringLiteral("btnPrimeira"), QStringLiteral("&Primeira"),
+                                QStringLiteral("Primeira página"), true);
+    btnAnterior = bar.addButton(QStringLiteral("btnAnterior"), QStringLiteral("A&nterior"),
+                                QStringLiteral("Página anterior"), true);
     spnPagina = new QSpinBox(ToolBar1);
     spnPagina->setObjectName(QStringLiteral("spnPagina"));
     spnPagina->setRange(1, std::max(1, pageCount()));
@@ -131,8 +128,10 @@ void ReportPreview::buildToolBar()
     lblPaginas = new QLabel(QStringLiteral(" de %1 ").arg(pageCount()), ToolBar1);
     lblPaginas->setObjectName(QStringLiteral("lblPaginas"));
     ToolBar1->addWidget(lblPaginas);
-    btnProxima = bar.addButton(QStringLiteral("btnProxima"), QStringLiteral("Pró&xima"), QStringLiteral("Próxima página"), true);
-    btnUltima = bar.addButton(QStringLiteral("btnUltima"), QStringLiteral("Ú&ltima"), QStringLiteral("Última página"), true);
+    btnProxima =
+        bar.addButton(QStringLiteral("btnProxima"), QStringLiteral("Pró&xima"), QStringLiteral("Próxima página"), true);
+    btnUltima =
+        bar.addButton(QStringLiteral("btnUltima"), QStringLiteral("Ú&ltima"), QStringLiteral("Última página"), true);
     bar.addSeparator(QStringLiteral("Separador2"), true);
     cmbZoom = new QComboBox(ToolBar1);
     cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
@@ -140,14 +139,18 @@ void ReportPreview::buildToolBar()
         cmbZoom->addItem(QString::fromUtf8(z.caption), z.factor);
     cmbZoom->setFocusPolicy(Qt::NoFocus);
     ToolBar1->addWidget(cmbZoom);
-    btnReduzir = bar.addButton(QStringLiteral("btnReduzir"), QStringLiteral("&Reduzir"), QStringLiteral("Reduzir (Ctrl+-)"), true);
-    btnAmpliar = bar.addButton(QStringLiteral("btnAmpliar"), QStringLiteral("&Ampliar"), QStringLiteral("Ampliar (Ctrl++)"), true);
+    btnReduzir = bar.addButton(QStringLiteral("btnReduzir"), QStringLiteral("&Reduzir"),
+                               QStringLiteral("Reduzir (Ctrl+-)"), true);
+    btnAmpliar = bar.addButton(QStringLiteral("btnAmpliar"), QStringLiteral("&Ampliar"),
+                               QStringLiteral("Ampliar (Ctrl++)"), true);
     bar.addSeparator(QStringLiteral("Separador3"), true);
-    btnImprimir = bar.addButton(QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"), QStringLiteral("Imprimir (Ctrl+P)"), true);
+    btnImprimir = bar.addButton(QStringLiteral("btnImprimir"), QStringLiteral("&Imprimir"),
+                                QStringLiteral("Imprimir (Ctrl+P)"), true);
     btnSalvarPdf = bar.addButton(QStringLiteral("btnSalvarPdf"), QStringLiteral("&Salvar"),
                                  QStringLiteral("Salvar como PDF (Ctrl+S)"), true);
     bar.addSeparator(QStringLiteral("Separador4"), true);
-    btnFechar = bar.addButton(QStringLiteral("btnFechar"), QStringLiteral("&Fechar"), QStringLiteral("Fechar a visualização"), true);
+    btnFechar = bar.addButton(QStringLiteral("btnFechar"), QStringLiteral("&Fechar"),
+                              QStringLiteral("Fechar a visualização"), true);
 
     ui::connect(btnPrimeira, &QToolButton::clicked, this, [this] { showPage(1); });
     ui::connect(btnAnterior, &QToolButton::clicked, this, [this] { showPage(current_ - 1); });
@@ -335,4 +338,4 @@ void ReportPreview::saveAsPdf()
     report::writePdf(report_, path);
 }
 
-}  // namespace ui
+}   // namespace ui

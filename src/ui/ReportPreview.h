@@ -40,7 +40,7 @@ class QToolButton;
 namespace report {
 class Printout;
 class Report;
-}  // namespace report
+}   // namespace report
 
 namespace ui {
 
@@ -55,7 +55,7 @@ public:
 
     int pageCount() const { return int(pageStarts_.size()); }
     int currentPage() const { return current_; }   // from 1
-    void showPage(int number);                      // clamped to the pages there are
+    void showPage(int number);                     // clamped to the pages there are
 
     // 1.0 shows the page at its real size on the screen.
     double zoomFactor() const { return zoom_; }
@@ -112,4 +112,4 @@ private:
     QImage image_;   // the current page at the current zoom, or null
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -23,4 +23,4 @@ bool printWithDialog(report::Report& report, QWidget* parent)
     return true;
 }
 
-}  // namespace ui
+}   // namespace ui

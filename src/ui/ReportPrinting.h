@@ -19,4 +19,4 @@ namespace ui {
 // Throws what printing throws (report::ReportError).
 bool printWithDialog(report::Report& report, QWidget* parent);
 
-}  // namespace ui
+}   // namespace ui

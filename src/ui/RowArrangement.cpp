@@ -253,4 +253,4 @@ bool RowArrangement::reveal(int record)
     return changed;
 }
 
-}  // namespace ui
+}   // namespace ui

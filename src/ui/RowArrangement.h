@@ -33,14 +33,14 @@ namespace ui {
 class RowArrangement {
 public:
     struct Group {
-        int level = 0;        // 0 for the first grouping field
-        int begin = 0;        // its records: positions [begin, end)
+        int level = 0;   // 0 for the first grouping field
+        int begin = 0;   // its records: positions [begin, end)
         int end = 0;
-        int parent = -1;      // the group one level up, or -1
-        int firstChild = -1;  // the first group one level down, or -1
+        int parent = -1;       // the group one level up, or -1
+        int firstChild = -1;   // the first group one level down, or -1
         int nextSibling = -1;
         bool expanded = false;
-        int row = -1;         // the row showing it; -1 while an outer group is collapsed
+        int row = -1;   // the row showing it; -1 while an outer group is collapsed
     };
 
     // Orders the dataset's rows by the fields; the first groupLevels of them
@@ -104,4 +104,4 @@ private:
     int groupLevels_ = 0;
 };
 
-}  // namespace ui
+}   // namespace ui

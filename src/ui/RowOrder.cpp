@@ -42,7 +42,7 @@ inline int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-}  // namespace
+}   // namespace
 
 // Folding maps every code unit to one code unit: a folded text is as long as
 // the text, and comparing the folded texts code unit by code unit finds the
@@ -229,7 +229,7 @@ std::vector<std::uint32_t> orderTexts(const DistinctTexts& distinct)
     return order;
 }
 
-}  // namespace
+}   // namespace
 
 // --- keys -----------------------------------------------------------------------
 
@@ -267,16 +267,25 @@ SortKeys::SortKeys(const data::Query& query, int field)
         case data::Value::Type::Null:
             empties.push_back(int(r));
             continue;
-        case data::Value::Type::Integer: number = double(v.integer()); break;
-        case data::Value::Type::Float: number = v.floating(); break;
-        case data::Value::Type::DateTime: number = v.dateTime().days(); break;
-        case data::Value::Type::Boolean: number = v.boolean() ? 1.0 : 0.0; break;
+        case data::Value::Type::Integer:
+            number = double(v.integer());
+            break;
+        case data::Value::Type::Float:
+            number = v.floating();
+            break;
+        case data::Value::Type::DateTime:
+            number = v.dateTime().days();
+            break;
+        case data::Value::Type::Boolean:
+            number = v.boolean() ? 1.0 : 0.0;
+            break;
         case data::Value::Type::Text:
         case data::Value::Type::Bytes:
             if (!distinct)
                 distinct = std::make_unique<DistinctTexts>(rows - r);
             textRows.push_back(int(r));
-            textIndex.push_back(v.type() == data::Value::Type::Text ? distinct->add(v.text()) : distinct->add(v.toText()));
+            textIndex.push_back(v.type() == data::Value::Type::Text ? distinct->add(v.text())
+                                                                    : distinct->add(v.toText()));
             continue;
         }
         // NaN has no place in an order: it counts as empty.
@@ -385,7 +394,7 @@ std::vector<int> orderByRanks(const std::vector<int>& order, const SortKeys& key
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<int> sortRows(const std::vector<SortKeys>& keys, const std::vector<SortField>& fields)
 {
@@ -416,4 +425,4 @@ std::vector<int> sortRows(const data::Query& query, const std::vector<SortField>
     return sortRows(keys, fields);
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -74,12 +74,12 @@ public:
 private:
     std::vector<std::uint32_t> ranks_;
     std::uint32_t rankCount_ = 0;
-    std::vector<int> ascending_;   // the rows in ascending order
-    std::vector<double> numbers_;  // per row; -infinity unless a number
+    std::vector<int> ascending_;    // the rows in ascending order
+    std::vector<double> numbers_;   // per row; -infinity unless a number
     // The distinct texts, by rank; texts rank from firstTextRank_ on.
     std::vector<QString> texts_;
     std::uint32_t firstTextRank_ = 0;
-    bool hasEmpty_ = false;        // rank 0 is the empty values'
+    bool hasEmpty_ = false;   // rank 0 is the empty values'
 };
 
 // The dataset's rows in the order of the fields (the first decides, the next
@@ -89,4 +89,4 @@ std::vector<int> sortRows(const data::Query& query, const std::vector<SortField>
 // The same over keys already read (one per field, in the fields' order).
 std::vector<int> sortRows(const std::vector<SortKeys>& keys, const std::vector<SortField>& fields);
 
-}  // namespace ui
+}   // namespace ui

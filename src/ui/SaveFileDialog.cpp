@@ -13,7 +13,7 @@ QString& lastFolder()
     return folder;
 }
 
-}  // namespace
+}   // namespace
 
 QString fileNameFor(const QString& documentName, const QString& fallbackName, const QString& suffix)
 {
@@ -42,4 +42,4 @@ QString askSaveFileName(QWidget* parent, const SaveFileRequest& request)
     return path;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -19,7 +19,7 @@ class QWidget;
 namespace ui {
 
 struct SaveFileRequest {
-    QString objectName;     // the dialog's
+    QString objectName;   // the dialog's
     QString caption;
     QString filter;         // "Documento PDF (*.pdf)"
     QString suffix;         // "pdf", without the dot
@@ -34,4 +34,4 @@ QString askSaveFileName(QWidget* parent, const SaveFileRequest& request);
 // become blanks, blanks are simplified; "Listagem: a/b" -> "Listagem a b.pdf".
 QString fileNameFor(const QString& documentName, const QString& fallbackName, const QString& suffix);
 
-}  // namespace ui
+}   // namespace ui

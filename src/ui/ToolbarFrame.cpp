@@ -24,7 +24,7 @@ QFrame* whitePanel(QWidget* parent, const QString& name, int height)
     return panel;
 }
 
-}  // namespace
+}   // namespace
 
 ToolbarFrame ToolbarFrame::build(QWidget* form, int height)
 {
@@ -126,4 +126,4 @@ QWidget* ToolbarFrame::addSeparator(const QString& objectName, bool divider)
     return separator;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -47,8 +47,8 @@ struct ToolbarFrame {
 
 private:
     // A new button put before the action `before` (appended when null).
-    QToolButton* placeButton(QAction* before, const QString& objectName, const QString& caption,
-                             const QString& hint, bool showHint);
+    QToolButton* placeButton(QAction* before, const QString& objectName, const QString& caption, const QString& hint,
+                             bool showHint);
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -30,7 +30,7 @@ void setCaptionOf(QObject* target, const QString& text)
         widget->setWindowTitle(text);
 }
 
-}  // namespace
+}   // namespace
 
 const QString& Texts::in(int language) const
 {
@@ -179,4 +179,4 @@ void DeferredUnits::shutDownFirst(size_t count) noexcept
     }
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -117,4 +117,4 @@ private:
     bool started_ = false;
 };
 
-}  // namespace ui
+}   // namespace ui

@@ -240,7 +240,7 @@ private:
     QHash<QString, lxw_format*> formats_;
 };
 
-}  // namespace
+}   // namespace
 
 bool writeXlsx(const GridSheet& sheet, const QString& path, const ExportProgress& progress)
 {
@@ -258,4 +258,4 @@ bool writeXlsx(const GridSheet& sheet, const QString& path, const ExportProgress
     return true;
 }
 
-}  // namespace ui
+}   // namespace ui

@@ -33,4 +33,4 @@ inline constexpr int kXlsxMaxRows = 1048576;
 
 bool writeXlsx(const GridSheet& sheet, const QString& path, const ExportProgress& progress = {});
 
-}  // namespace ui
+}   // namespace ui

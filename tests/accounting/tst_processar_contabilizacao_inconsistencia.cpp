@@ -46,7 +46,7 @@ QString companyOne()
     return QStringLiteral("FRIGORíFICO SANTA HELENA COMéRCIO E INDúSTRIA DE CARNES LTDA.");
 }
 
-}  // namespace
+}   // namespace
 
 class TestProcessarContabilizacaoInconsistencia : public QObject {
     Q_OBJECT

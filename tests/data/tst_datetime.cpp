@@ -13,7 +13,7 @@ QString dmy(DateTime d)
     return d.toString(QStringLiteral("dd/mm/yyyy hh:nn:ss.zzz"));
 }
 
-}  // namespace
+}   // namespace
 
 class TestDateTime : public QObject {
     Q_OBJECT
@@ -172,9 +172,12 @@ void TestDateTime::addMonths_data()
     QTest::addColumn<int>("months");
     QTest::addColumn<DateTime>("expected");
 
-    QTest::newRow("31/03 back to leap February") << DateTime::fromDate(2024, 3, 31) << -1 << DateTime::fromDate(2024, 2, 29);
-    QTest::newRow("31/03 back to common February") << DateTime::fromDate(2023, 3, 31) << -1 << DateTime::fromDate(2023, 2, 28);
-    QTest::newRow("31/01 forward to February") << DateTime::fromDate(2024, 1, 31) << 1 << DateTime::fromDate(2024, 2, 29);
+    QTest::newRow("31/03 back to leap February")
+        << DateTime::fromDate(2024, 3, 31) << -1 << DateTime::fromDate(2024, 2, 29);
+    QTest::newRow("31/03 back to common February")
+        << DateTime::fromDate(2023, 3, 31) << -1 << DateTime::fromDate(2023, 2, 28);
+    QTest::newRow("31/01 forward to February")
+        << DateTime::fromDate(2024, 1, 31) << 1 << DateTime::fromDate(2024, 2, 29);
     QTest::newRow("31/05 to 30/06") << DateTime::fromDate(2024, 5, 31) << 1 << DateTime::fromDate(2024, 6, 30);
     QTest::newRow("across year end") << DateTime::fromDate(2023, 12, 31) << 2 << DateTime::fromDate(2024, 2, 29);
     QTest::newRow("back across year") << DateTime::fromDate(2024, 1, 15) << -1 << DateTime::fromDate(2023, 12, 15);
@@ -311,20 +314,34 @@ void TestDateTime::toString_data()
     QTest::addColumn<QString>("expected");
 
     // Tuesday, 05/03/2024 09:05:07.045
-    QTest::newRow("short date") << "dd/mm/yyyy" << "05/03/2024";
-    QTest::newRow("unpadded") << "d/m/yy" << "5/3/24";
-    QTest::newRow("upper case letters") << "DD/MM/YYYY" << "05/03/2024";
-    QTest::newRow("time") << "hh:nn:ss" << "09:05:07";
-    QTest::newRow("unpadded time") << "h:n:s" << "9:5:7";
-    QTest::newRow("milliseconds") << "ss.zzz" << "07.045";
-    QTest::newRow("m after h is minutes") << "hh:mm" << "09:05";
-    QTest::newRow("m elsewhere is the month") << "mm hh" << "03 09";
-    QTest::newRow("quoted text") << "dd 'de' mmmm 'de' yyyy" << "05 de março de 2024";
-    QTest::newRow("double quotes") << "\"dia\" d" << "dia 5";
-    QTest::newRow("names") << "ddd, dddd, mmm" << "ter, terça-feira, mar";
-    QTest::newRow("short date pattern") << "ddddd" << "05/03/2024";
-    QTest::newRow("date and time") << "c" << "05/03/2024 09:05:07";
-    QTest::newRow("other characters") << "yyyy-mm-dd" << "2024-03-05";
+    QTest::newRow("short date") << "dd/mm/yyyy"
+                                << "05/03/2024";
+    QTest::newRow("unpadded") << "d/m/yy"
+                              << "5/3/24";
+    QTest::newRow("upper case letters") << "DD/MM/YYYY"
+                                        << "05/03/2024";
+    QTest::newRow("time") << "hh:nn:ss"
+                          << "09:05:07";
+    QTest::newRow("unpadded time") << "h:n:s"
+                                   << "9:5:7";
+    QTest::newRow("milliseconds") << "ss.zzz"
+                                  << "07.045";
+    QTest::newRow("m after h is minutes") << "hh:mm"
+                                          << "09:05";
+    QTest::newRow("m elsewhere is the month") << "mm hh"
+                                              << "03 09";
+    QTest::newRow("quoted text") << "dd 'de' mmmm 'de' yyyy"
+                                 << "05 de março de 2024";
+    QTest::newRow("double quotes") << "\"dia\" d"
+                                   << "dia 5";
+    QTest::newRow("names") << "ddd, dddd, mmm"
+                           << "ter, terça-feira, mar";
+    QTest::newRow("short date pattern") << "ddddd"
+                                        << "05/03/2024";
+    QTest::newRow("date and time") << "c"
+                                   << "05/03/2024 09:05:07";
+    QTest::newRow("other characters") << "yyyy-mm-dd"
+                                      << "2024-03-05";
 }
 
 void TestDateTime::toString()

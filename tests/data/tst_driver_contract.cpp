@@ -63,7 +63,7 @@ const char* const kPostgresItem =
 // A statement the test provokes inside a transaction.
 using Provoke = std::function<void(Connection& c)>;
 
-}  // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(data::Value)
 Q_DECLARE_METATYPE(data::ErrorCategory)
@@ -106,7 +106,8 @@ private Q_SLOTS:
             QTest::newRow(name) << column << v << v << int(type);
         };
         const qint64 twoTo53 = qint64(1) << 53;
-        QTest::newRow("integer into a number") << u"GRANDE"_s << Value(qint64(12)) << Value(12.0) << int(FieldType::Float);
+        QTest::newRow("integer into a number")
+            << u"GRANDE"_s << Value(qint64(12)) << Value(12.0) << int(FieldType::Float);
         QTest::newRow("negative integer") << u"GRANDE"_s << Value(-7) << Value(-7.0) << int(FieldType::Float);
         QTest::newRow("big integer, the largest a double holds exactly")
             << u"GRANDE"_s << Value(twoTo53) << Value(double(twoTo53)) << int(FieldType::Float);
@@ -126,7 +127,8 @@ private Q_SLOTS:
         same("the last second of the calendar", u"DATA"_s, Value(DateTime::fromDateTime(9999, 12, 31, 23, 59, 59)),
              FieldType::DateTime);
         same("a date before 1900", u"DATA"_s, Value(DateTime::fromDate(1899, 12, 1)), FieldType::DateTime);
-        same("the null date: before every other day, not Null", u"DATA"_s, Value(DateTime::null()), FieldType::DateTime);
+        same("the null date: before every other day, not Null", u"DATA"_s, Value(DateTime::null()),
+             FieldType::DateTime);
         same("blob with zero bytes", u"FOTO"_s, Value(QByteArray("BM\x00\x01\xff\x00zz", 8)), FieldType::Blob);
         same("empty blob: empty, not Null", u"FOTO"_s, Value(QByteArray("")), FieldType::Blob);
         same("true", u"ATIVO"_s, Value(true), FieldType::Boolean);
@@ -141,8 +143,9 @@ private Q_SLOTS:
         QFETCH(Value, sent);
         QFETCH(Value, read);
         QFETCH(int, type);
-        QCOMPARE(c->execute(u"insert into ITEM (ID, NOME, %1) values (1, 'x', :V)"_s.arg(column), lookup({{u"V"_s, sent}})),
-                 qint64(1));
+        QCOMPARE(
+            c->execute(u"insert into ITEM (ID, NOME, %1) values (1, 'x', :V)"_s.arg(column), lookup({{u"V"_s, sent}})),
+            qint64(1));
         auto cursor = c->openCursor(u"select %1 from ITEM"_s.arg(column), lookup({}));
         QCOMPARE(int(cursor->columns().at(0).type), type);
         std::vector<Value> row;
@@ -209,7 +212,8 @@ private Q_SLOTS:
     void columnsAsOracleReportsThem()
     {
         c->execute(u"insert into ITEM (ID, NOME, UF) values (1, 'x', 'SP')"_s, lookup({}));
-        auto cursor = c->openCursor(uR"(select NOME, nome "Nome", UF "UF", OBS, 1 + 1 as soma from ITEM)"_s, lookup({}));
+        auto cursor =
+            c->openCursor(uR"(select NOME, nome "Nome", UF "UF", OBS, 1 + 1 as soma from ITEM)"_s, lookup({}));
         QStringList names;
         for (const ColumnInfo& col : cursor->columns())
             names << col.name;
@@ -233,9 +237,9 @@ private Q_SLOTS:
             asked << name;
             return lookup(values)(name);
         };
-        QCOMPARE(c->execute(u"insert into ITEM (ID, NOME, OBS) values (:Id, 'x', :texto || ':nada' || :TEXTO)"_s,
-                            recording),
-                 qint64(1));
+        QCOMPARE(
+            c->execute(u"insert into ITEM (ID, NOME, OBS) values (:Id, 'x', :texto || ':nada' || :TEXTO)"_s, recording),
+            qint64(1));
         asked.sort();
         QCOMPARE(asked, (QStringList{u"ID"_s, u"TEXTO"_s}));
         QCOMPARE(scalar(*c, u"select OBS from ITEM where ID = :id and OBS like :texto || '%'"_s, values),
@@ -312,8 +316,7 @@ private Q_SLOTS:
         c->execute(u"insert into ITEM (ID, NOME, OBS) values (2, 'dois', :T)"_s, lookup({{u"T"_s, Value(text)}}));
         QCOMPARE(scalar(*c, u"select OBS from ITEM where ID = 2"_s), Value(text));
         QCOMPARE(scalar(*c, u"select ID from ITEM where OBS = :T"_s, {{u"T"_s, Value(text)}}), Value(2.0));
-        QCOMPARE(scalar(*c, u"select length(OBS) from ITEM where ID = 2"_s).toInteger(),
-                 qint64(text.toUcs4().size()));
+        QCOMPARE(scalar(*c, u"select length(OBS) from ITEM where ID = 2"_s).toInteger(), qint64(text.toUcs4().size()));
         QCOMPARE(count(*c), 2);
     }
 
@@ -327,8 +330,9 @@ private Q_SLOTS:
         });
         QCOMPARE(categoryName(e.category()), categoryName(ErrorCategory::Usage));
         QVERIFY2(e.message().contains(u"U+0000"), qPrintable(e.message()));
-        QCOMPARE(test::refusalOf([&] { scalar(*c, u"select ID from ITEM where OBS = :T"_s, {{u"T"_s, Value(text)}}); })
-                     .category(),
+        QCOMPARE(test::refusalOf([&] {
+                     scalar(*c, u"select ID from ITEM where OBS = :T"_s, {{u"T"_s, Value(text)}});
+                 }).category(),
                  ErrorCategory::Usage);
         QCOMPARE(count(*c), 0);
     }
@@ -419,12 +423,12 @@ private Q_SLOTS:
         QTest::newRow("missing parent") << Provoke([](Connection& c) {
             c.execute(u"insert into ITEM (ID, NOME, PAI) values (9, 'filho', 99)"_s, lookup({}));
         }) << ErrorCategory::ForeignKey;
-        QTest::newRow("parent still referred to") << Provoke([](Connection& c) {
-            c.execute(u"delete ITEM where ID = 1"_s, lookup({}));
-        }) << ErrorCategory::ForeignKey;
-        QTest::newRow("required value missing") << Provoke([](Connection& c) {
-            c.execute(u"insert into ITEM (ID, NOME) values (9, null)"_s, lookup({}));
-        }) << ErrorCategory::NotNull;
+        QTest::newRow("parent still referred to")
+            << Provoke([](Connection& c) { c.execute(u"delete ITEM where ID = 1"_s, lookup({})); })
+            << ErrorCategory::ForeignKey;
+        QTest::newRow("required value missing")
+            << Provoke([](Connection& c) { c.execute(u"insert into ITEM (ID, NOME) values (9, null)"_s, lookup({})); })
+            << ErrorCategory::NotNull;
         QTest::newRow("check refused") << Provoke([](Connection& c) {
             c.execute(u"update ITEM set QTD = -1 where ID = 2"_s, lookup({}));
         }) << ErrorCategory::Check;
@@ -432,9 +436,9 @@ private Q_SLOTS:
             // Rows 1 (5 -> 2) and 2 (10 -> 7) would pass; row 3 (2 -> -1) is refused.
             c.execute(u"update ITEM set QTD = QTD - 3"_s, lookup({}));
         }) << ErrorCategory::Check;
-        QTest::newRow("query of an unknown column") << Provoke([](Connection& c) {
-            c.openCursor(u"select NAO_EXISTE from ITEM"_s, lookup({}));
-        }) << ErrorCategory::Other;
+        QTest::newRow("query of an unknown column")
+            << Provoke([](Connection& c) { c.openCursor(u"select NAO_EXISTE from ITEM"_s, lookup({})); })
+            << ErrorCategory::Other;
         QTest::newRow("query refused while it runs") << Provoke([](Connection& c) {
             // SQLite divides by zero into Null; it refuses an integer overflow.
             c.openCursor(test::onPostgres() ? u"select 1 / 0 from dual"_s
@@ -442,8 +446,9 @@ private Q_SLOTS:
                          lookup({}));
         }) << ErrorCategory::Other;
         QTest::newRow("block refused half-way") << Provoke([](Connection& c) {
-            c.execute(u"BEGIN UPDATE ITEM SET QTD = 0 WHERE ID = 2; INSERT INTO ITEM (ID, NOME) VALUES (1, 'b'); END;"_s,
-                      lookup({}));
+            c.execute(
+                u"BEGIN UPDATE ITEM SET QTD = 0 WHERE ID = 2; INSERT INTO ITEM (ID, NOME) VALUES (1, 'b'); END;"_s,
+                lookup({}));
         }) << ErrorCategory::Unique;
     }
 
@@ -482,9 +487,11 @@ private Q_SLOTS:
         c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
         if (inTransaction)
             c->beginTransaction();
-        const QString block = u"BEGIN UPDATE ITEM SET NOME = :n WHERE ID = 1; INSERT INTO ITEM (ID, NOME) VALUES (:id, :n);"
-                              " DELETE ITEM WHERE ID = 1; END;"_s;
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, c->execute(block, lookup({{u"N"_s, Value(u"b"_s)}, {u"ID"_s, Value(1.0)}})));
+        const QString block =
+            u"BEGIN UPDATE ITEM SET NOME = :n WHERE ID = 1; INSERT INTO ITEM (ID, NOME) VALUES (:id, :n);"
+            " DELETE ITEM WHERE ID = 1; END;"_s;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 c->execute(block, lookup({{u"N"_s, Value(u"b"_s)}, {u"ID"_s, Value(1.0)}})));
         QCOMPARE(c->inTransaction(), inTransaction);
         QCOMPARE(scalar(*c, u"select NOME from ITEM"_s), Value(u"a"_s));
         QCOMPARE(c->execute(block, lookup({{u"N"_s, Value(u"b"_s)}, {u"ID"_s, Value(2.0)}})), qint64(3));
@@ -550,14 +557,16 @@ private Q_SLOTS:
         c->execute(u"insert into ITEM (ID, NOME) values (1, 'a')"_s, lookup({}));
         const qint64 pid = scalar(*c, u"select pg_backend_pid() from dual"_s).toInteger();
         test::PgTestDatabase::admin().executeScript(u"SELECT pg_terminate_backend(%1)"_s.arg(pid));
-        const DatabaseError e = test::refusalOf([&] { c->execute(u"insert into ITEM (ID, NOME) values (2, 'b')"_s, lookup({})); });
+        const DatabaseError e =
+            test::refusalOf([&] { c->execute(u"insert into ITEM (ID, NOME) values (2, 'b')"_s, lookup({})); });
         QCOMPARE(categoryName(e.category()), categoryName(ErrorCategory::LostConnection));
         QCOMPARE(e.nativeCode(), u"08006"_s);
         QVERIFY2(e.message().startsWith(u"A conexão com o servidor PostgreSQL foi perdida"), qPrintable(e.message()));
         QVERIFY(!c->inTransaction());
         c->rollback();   // never throws, even now
         QCOMPARE(test::refusalOf([&] { c->commit(); }).category(), ErrorCategory::LostConnection);
-        QCOMPARE(test::refusalOf([&] { scalar(*c, u"select 1 from dual"_s); }).category(), ErrorCategory::LostConnection);
+        QCOMPARE(test::refusalOf([&] { scalar(*c, u"select 1 from dual"_s); }).category(),
+                 ErrorCategory::LostConnection);
         QCOMPARE(count(*connect()), 0);
     }
 
@@ -565,8 +574,9 @@ private Q_SLOTS:
     // back as written.
     void datesAndBlobsThroughADataset()
     {
-        c->execute(test::onPostgres() ? u"create table EMPRESA (CODIGO NUMERIC primary key, DATA TIMESTAMP, LOGOTIPO BYTEA)"_s
-                                      : u"create table EMPRESA (CODIGO NUMBER primary key, DATA DATE, LOGOTIPO BLOB)"_s,
+        c->execute(test::onPostgres()
+                       ? u"create table EMPRESA (CODIGO NUMERIC primary key, DATA TIMESTAMP, LOGOTIPO BYTEA)"_s
+                       : u"create table EMPRESA (CODIGO NUMBER primary key, DATA DATE, LOGOTIPO BLOB)"_s,
                    lookup({}));
         UpdateSql upd;
         upd.insertSql() = QStringList{u"insert into EMPRESA values (:CODIGO, :DATA, :LOGOTIPO)"_s};

@@ -30,7 +30,7 @@ std::unique_ptr<Connection> anotherConnection(const test::EngineFixture& fx)
     return openConnection(test::engineName(), {fx.target(), test::EngineFixture::userName(), {}});
 }
 
-}  // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(data::ErrorCategory)
 Q_DECLARE_METATYPE(Provoke)
@@ -64,20 +64,25 @@ private Q_SLOTS:
 
         QTest::newRow("duplicate key") << Provoke([](test::EngineFixture& fx) {
             return test::refusalOf([&] { fx.exec("insert into ITEM (ID, NOME) values (1, 'outro')"); });
-        }) << ErrorCategory::Unique << "1555" << "23505";
+        }) << ErrorCategory::Unique << "1555"
+                                       << "23505";
         QTest::newRow("missing parent") << Provoke([](test::EngineFixture& fx) {
             return test::refusalOf([&] { fx.exec("insert into ITEM (ID, NOME, PAI) values (2, 'filho', 99)"); });
-        }) << ErrorCategory::ForeignKey << "787" << "23503";
+        }) << ErrorCategory::ForeignKey << "787"
+                                        << "23503";
         QTest::newRow("parent still referred to") << Provoke([](test::EngineFixture& fx) {
             fx.exec("insert into ITEM (ID, NOME, PAI) values (2, 'filho', 1)");
             return test::refusalOf([&] { fx.exec("delete ITEM where ID = 1"); });
-        }) << ErrorCategory::ForeignKey << "787" << "23503";
+        }) << ErrorCategory::ForeignKey << "787"
+                                                  << "23503";
         QTest::newRow("required value missing") << Provoke([](test::EngineFixture& fx) {
             return test::refusalOf([&] { fx.exec("insert into ITEM (ID, NOME) values (2, null)"); });
-        }) << ErrorCategory::NotNull << "1299" << "23502";
+        }) << ErrorCategory::NotNull << "1299"
+                                                << "23502";
         QTest::newRow("check refused") << Provoke([](test::EngineFixture& fx) {
             return test::refusalOf([&] { fx.exec("update ITEM set QTD = -1 where ID = 1"); });
-        }) << ErrorCategory::Check << "275" << "23514";
+        }) << ErrorCategory::Check << "275"
+                                       << "23514";
         QTest::newRow("row held by another connection") << Provoke([](test::EngineFixture& fx) {
             test::ShortLockWaits shortWaits;
             auto other = anotherConnection(fx);
@@ -88,19 +93,22 @@ private Q_SLOTS:
             });
             fx.db->rollback();
             return e;
-        }) << ErrorCategory::LockTimeout << "5" << "55P03";
+        }) << ErrorCategory::LockTimeout << "5"
+                                                        << "55P03";
         QTest::newRow("connection lost") << Provoke([](test::EngineFixture& fx) {
             // Only a server has a connection to lose (no SQLite code: skipped there).
             const qint64 pid = fx.scalar("select pg_backend_pid() from dual").toInteger();
             test::PgTestDatabase::admin().executeScript(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
             return test::refusalOf([&] { fx.exec("update ITEM set NOME = 'x' where ID = 1"); });
-        }) << ErrorCategory::LostConnection << "" << "08006";
+        }) << ErrorCategory::LostConnection
+                                         << ""
+                                         << "08006";
         QTest::newRow("no database there") << Provoke([](test::EngineFixture& fx) {
-            const QString target = test::onPostgres()
-                                       ? test::PgTestDatabase::serverConninfo() + " dbname=no_such_plant"
-                                       : fx.dir.filePath("no/such/folder/plant.db");
+            const QString target = test::onPostgres() ? test::PgTestDatabase::serverConninfo() + " dbname=no_such_plant"
+                                                      : fx.dir.filePath("no/such/folder/plant.db");
             return test::refusalOf([&] { openConnection(test::engineName(), {target, {}, {}}); });
-        }) << ErrorCategory::CannotConnect << "14" << "08001";
+        }) << ErrorCategory::CannotConnect << "14"
+                                           << "08001";
     }
 
     void refusalsOfTheDatabase()
@@ -231,8 +239,8 @@ private Q_SLOTS:
         Session other("Outra");
         Database far(other, "Data_Base");
         far.setDriverName(test::engineName());
-        far.setParams({"SERVER NAME=" + (test::onPostgres()
-                                             ? test::PgTestDatabase::serverConninfo() + " dbname=no_such_plant"
+        far.setParams({"SERVER NAME="
+                       + (test::onPostgres() ? test::PgTestDatabase::serverConninfo() + " dbname=no_such_plant"
                                              : fx->dir.filePath("no/such/folder/plant.db"))});
         Query remote(other);
         remote.setName("Q_Remota");

@@ -74,12 +74,16 @@ void TestErrors::quotedSecretMaskedWhole_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     // The secret is ab'cd"9: inside a quoted text or name its quote is doubled.
-    QTest::newRow("as written") << "senha ab'cd\"9 recusada" << "senha ******** recusada";
-    QTest::newRow("string literal") << "select 'ab''cd\"9' from T" << "select ******** from T";
-    QTest::newRow("quoted name") << "coluna \"ab'cd\"\"9\" inexistente" << "coluna ******** inexistente";
-    QTest::newRow("set role, quoted") << "SET ROLE R IDENTIFIED BY 'ab''cd\"9'" << "SET ROLE R IDENTIFIED BY ********";
-    QTest::newRow("identified by, another password with a quote")
-        << "SET ROLE R IDENTIFIED BY 'x''tail'" << "SET ROLE R IDENTIFIED BY ********";
+    QTest::newRow("as written") << "senha ab'cd\"9 recusada"
+                                << "senha ******** recusada";
+    QTest::newRow("string literal") << "select 'ab''cd\"9' from T"
+                                    << "select ******** from T";
+    QTest::newRow("quoted name") << "coluna \"ab'cd\"\"9\" inexistente"
+                                 << "coluna ******** inexistente";
+    QTest::newRow("set role, quoted") << "SET ROLE R IDENTIFIED BY 'ab''cd\"9'"
+                                      << "SET ROLE R IDENTIFIED BY ********";
+    QTest::newRow("identified by, another password with a quote") << "SET ROLE R IDENTIFIED BY 'x''tail'"
+                                                                  << "SET ROLE R IDENTIFIED BY ********";
 }
 
 void TestErrors::quotedSecretMaskedWhole()
@@ -108,15 +112,18 @@ void TestErrors::identifiedBy_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("set role") << "SET ROLE X IDENTIFIED BY ABC123" << "SET ROLE X IDENTIFIED BY ********";
-    QTest::newRow("lower case, line break")
-        << "alter user u identified   by\n  s3nha" << "alter user u identified   by\n  ********";
+    QTest::newRow("set role") << "SET ROLE X IDENTIFIED BY ABC123"
+                              << "SET ROLE X IDENTIFIED BY ********";
+    QTest::newRow("lower case, line break") << "alter user u identified   by\n  s3nha"
+                                            << "alter user u identified   by\n  ********";
     QTest::newRow("quoted with blanks") << "CREATE USER U IDENTIFIED BY \"a b;c\" DEFAULT TABLESPACE T"
                                         << "CREATE USER U IDENTIFIED BY ******** DEFAULT TABLESPACE T";
     QTest::newRow("two roles") << "SET ROLE A IDENTIFIED BY x1, B IDENTIFIED BY y2"
                                << "SET ROLE A IDENTIFIED BY ********, B IDENTIFIED BY ********";
-    QTest::newRow("statement end") << "SET ROLE R IDENTIFIED BY pw;" << "SET ROLE R IDENTIFIED BY ********;";
-    QTest::newRow("inside a word") << "NOTIDENTIFIED BY me" << "NOTIDENTIFIED BY me";
+    QTest::newRow("statement end") << "SET ROLE R IDENTIFIED BY pw;"
+                                   << "SET ROLE R IDENTIFIED BY ********;";
+    QTest::newRow("inside a word") << "NOTIDENTIFIED BY me"
+                                   << "NOTIDENTIFIED BY me";
 }
 
 void TestErrors::identifiedBy()

@@ -26,7 +26,7 @@ public:
     QList<int> appended;
 };
 
-}  // namespace
+}   // namespace
 
 class TestFetchOnDemand : public QObject {
     Q_OBJECT

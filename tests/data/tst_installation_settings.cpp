@@ -24,7 +24,7 @@ int modeOf(const QString& path)
     return int(st.st_mode & 07777);
 }
 
-}  // namespace
+}   // namespace
 
 class TestInstallationSettings : public QObject {
     Q_OBJECT
@@ -49,7 +49,8 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath(QStringLiteral("nova/plant-erp/dataengine.ini"));
         qputenv("DATAENGINE_SETTINGS", QFile::encodeName(path));
-        InstallationSettings::setValue(QStringLiteral("roles/ORVEK_USER"), QStringLiteral("SENHA29CARACTERESXYZ0123456789"));
+        InstallationSettings::setValue(QStringLiteral("roles/ORVEK_USER"),
+                                       QStringLiteral("SENHA29CARACTERESXYZ0123456789"));
 
         QCOMPARE(modeOf(dir.filePath(QStringLiteral("nova"))), 0700);
         QCOMPARE(modeOf(dir.filePath(QStringLiteral("nova/plant-erp"))), 0700);
@@ -57,7 +58,8 @@ private Q_SLOTS:
         QCOMPARE(InstallationSettings::value(QStringLiteral("roles/ORVEK_USER")),
                  QStringLiteral("SENHA29CARACTERESXYZ0123456789"));
         // Nothing else was left beside it (no temporary file).
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("dataengine.ini")});
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("dataengine.ini")});
         // The process's umask is as it was.
         const mode_t now = ::umask(022);
         QCOMPARE(int(now), 022);

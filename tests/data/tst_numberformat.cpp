@@ -49,7 +49,7 @@ void TestNumberFormat::formatFloat_data()
     row("0;(0)", 1234.5, "1235");
     row("0;(0)", -1234.5, "(1235)");
     row("0;(0)", 0, "0");
-    row("0;(0)", 2.5, "3");                  // half away from zero, not to even
+    row("0;(0)", 2.5, "3");   // half away from zero, not to even
     row("0;(0)", -2.5, "(3)");
     row("0;(0)", 0.4, "0");
     row("0;(0)", -0.4, "0");
@@ -100,7 +100,7 @@ void TestNumberFormat::formatFloat_data()
     row("0;(0);zero", -0.4, "zero");
     row("0;(0);zero", 5, "5");
     row("0;(0);zero", -5, "(5)");
-    row("0.00;;-", -1.5, "-1,50");          // an empty section falls back to the first
+    row("0.00;;-", -1.5, "-1,50");   // an empty section falls back to the first
     row("0.00;;-", 0, "-");
 
     // Placeholders.
@@ -144,8 +144,10 @@ void TestNumberFormat::formatFloatUsesGivenSeparators()
     QCOMPARE(data::textToFloat(QStringLiteral("12.5"), us), 12.5);
     QVERIFY_THROWS_EXCEPTION(ConversionError, data::textToFloat(QStringLiteral("12,5"), us));
 
-    QCOMPARE(data::formatFloat(QStringLiteral("0.00"), std::numeric_limits<double>::quiet_NaN()), QStringLiteral("NAN"));
-    QCOMPARE(data::formatFloat(QStringLiteral("0.00"), -std::numeric_limits<double>::infinity()), QStringLiteral("-INF"));
+    QCOMPARE(data::formatFloat(QStringLiteral("0.00"), std::numeric_limits<double>::quiet_NaN()),
+             QStringLiteral("NAN"));
+    QCOMPARE(data::formatFloat(QStringLiteral("0.00"), -std::numeric_limits<double>::infinity()),
+             QStringLiteral("-INF"));
 }
 
 void TestNumberFormat::floatToText_data()

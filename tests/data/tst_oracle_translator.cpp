@@ -31,16 +31,26 @@ Dialect plantDialect()
 QString kindName(TokenKind kind)
 {
     switch (kind) {
-    case TokenKind::Identifier: return u"Identifier"_s;
-    case TokenKind::QuotedIdentifier: return u"QuotedIdentifier"_s;
-    case TokenKind::String: return u"String"_s;
-    case TokenKind::Number: return u"Number"_s;
-    case TokenKind::Parameter: return u"Parameter"_s;
-    case TokenKind::Operator: return u"Operator"_s;
-    case TokenKind::Punctuation: return u"Punctuation"_s;
-    case TokenKind::WhiteSpace: return u"WhiteSpace"_s;
-    case TokenKind::Comment: return u"Comment"_s;
-    case TokenKind::Other: return u"Other"_s;
+    case TokenKind::Identifier:
+        return u"Identifier"_s;
+    case TokenKind::QuotedIdentifier:
+        return u"QuotedIdentifier"_s;
+    case TokenKind::String:
+        return u"String"_s;
+    case TokenKind::Number:
+        return u"Number"_s;
+    case TokenKind::Parameter:
+        return u"Parameter"_s;
+    case TokenKind::Operator:
+        return u"Operator"_s;
+    case TokenKind::Punctuation:
+        return u"Punctuation"_s;
+    case TokenKind::WhiteSpace:
+        return u"WhiteSpace"_s;
+    case TokenKind::Comment:
+        return u"Comment"_s;
+    case TokenKind::Other:
+        return u"Other"_s;
     }
     return {};
 }
@@ -71,7 +81,7 @@ public:
     ~Database() { sqlite3_close(db_); }
 
     struct Result {
-        QString error;               // empty when the statement ran
+        QString error;   // empty when the statement ran
         QList<QVariantList> rows;
     };
 
@@ -139,10 +149,14 @@ private:
     static QVariant column(sqlite3_stmt* stmt, int c)
     {
         switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, c));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt, c);
-        case SQLITE_TEXT: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
-        default: return QVariant();
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(stmt, c));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, c);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+        default:
+            return QVariant();
         }
     }
 
@@ -154,7 +168,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a.typeId() == b.typeId() && a == b;
 }
 
-}  // namespace
+}   // namespace
 
 class TestOracleTranslator : public QObject {
     Q_OBJECT
@@ -205,29 +219,26 @@ void TestOracleTranslator::tokenizes_data()
 
     QTest::newRow("double colon, assignment and parameters")
         << u"a::b x:=:y :1 :a$#_2 : z"_s
-        << QStringList{u"Identifier a"_s, u"Operator ::"_s, u"Identifier b"_s, u"Identifier x"_s,
-                       u"Operator :="_s, u"Parameter :y"_s, u"Parameter :1"_s, u"Parameter :a$#_2"_s,
+        << QStringList{u"Identifier a"_s,  u"Operator ::"_s,  u"Identifier b"_s, u"Identifier x"_s,
+                       u"Operator :="_s,   u"Parameter :y"_s, u"Parameter :1"_s, u"Parameter :a$#_2"_s,
                        u"Punctuation :"_s, u"Identifier z"_s};
     QTest::newRow("quotes doubled inside")
         << u"'it''s' \"a\"\"b\"''"_s
         << QStringList{u"String 'it''s'"_s, u"QuotedIdentifier \"a\"\"b\""_s, u"String ''"_s};
-    QTest::newRow("numbers")
-        << u"1.5e-3 .5 1..2 3e"_s
-        << QStringList{u"Number 1.5e-3"_s, u"Number .5"_s, u"Number 1"_s, u"Operator .."_s, u"Number 2"_s,
-                       u"Number 3"_s, u"Identifier e"_s};
-    QTest::newRow("operators")
-        << u"a||b<=c<>d!=e^=f-g/h"_s
-        << QStringList{u"Identifier a"_s, u"Operator ||"_s, u"Identifier b"_s, u"Operator <="_s,
-                       u"Identifier c"_s, u"Operator <>"_s, u"Identifier d"_s, u"Operator !="_s,
-                       u"Identifier e"_s, u"Operator ^="_s, u"Identifier f"_s, u"Operator -"_s,
-                       u"Identifier g"_s, u"Operator /"_s, u"Identifier h"_s};
+    QTest::newRow("numbers") << u"1.5e-3 .5 1..2 3e"_s
+                             << QStringList{u"Number 1.5e-3"_s, u"Number .5"_s, u"Number 1"_s,    u"Operator .."_s,
+                                            u"Number 2"_s,      u"Number 3"_s,  u"Identifier e"_s};
+    QTest::newRow("operators") << u"a||b<=c<>d!=e^=f-g/h"_s
+                               << QStringList{u"Identifier a"_s, u"Operator ||"_s, u"Identifier b"_s, u"Operator <="_s,
+                                              u"Identifier c"_s, u"Operator <>"_s, u"Identifier d"_s, u"Operator !="_s,
+                                              u"Identifier e"_s, u"Operator ^="_s, u"Identifier f"_s, u"Operator -"_s,
+                                              u"Identifier g"_s, u"Operator /"_s,  u"Identifier h"_s};
     QTest::newRow("comments end where they should")
         << u"a-- x 'y\r\nb/* 'z' -- */c"_s
         << QStringList{u"Identifier a"_s, u"Comment -- x 'y"_s, u"Identifier b"_s, u"Comment /* 'z' -- */"_s,
                        u"Identifier c"_s};
     QTest::newRow("accented names and foreign characters")
-        << u"ação_1 ? @x"_s
-        << QStringList{u"Identifier ação_1"_s, u"Other ?"_s, u"Other @"_s, u"Identifier x"_s};
+        << u"ação_1 ? @x"_s << QStringList{u"Identifier ação_1"_s, u"Other ?"_s, u"Other @"_s, u"Identifier x"_s};
 }
 
 void TestOracleTranslator::tokenizes()
@@ -264,19 +275,17 @@ void TestOracleTranslator::translatesStatements_data()
     QTest::newRow(":1 and a name used twice")
         << u"SELECT * FROM T WHERE A = :1 AND B = :Cod OR C = :COD AND D = :1"_s
         << u"SELECT * FROM T WHERE A = ?1 AND B = ?2 OR C = ?2 AND D = ?1"_s << u"1,COD"_s;
-    QTest::newRow(":: is not a parameter")
-        << u"SELECT X::INT, :x FROM T"_s << u"SELECT X::INT, ?1 FROM T"_s << u"X"_s;
+    QTest::newRow(":: is not a parameter") << u"SELECT X::INT, :x FROM T"_s << u"SELECT X::INT, ?1 FROM T"_s << u"X"_s;
     QTest::newRow("schema names, aliases untouched")
         << u"SELECT P.CODIGO_MATERIAL, ORVEK_MAT.PRODUTO.CODIGO FROM Orvek_Mat.v_Almoxarifado A, "
            "ORVEK_MAT.PRODUTO P, OUTRO.TABELA O"_s
         << u"SELECT P.CODIGO_MATERIAL, ORVEK_MAT__PRODUTO.CODIGO FROM ORVEK_MAT__V_ALMOXARIFADO A, "
            "ORVEK_MAT__PRODUTO P, OUTRO.TABELA O"_s
         << QString();
-    QTest::newRow("names with # are quoted")
-        << u"SELECT NUM#, ORVEK.T#.A FROM ORVEK.T#"_s
-        << uR"(SELECT "NUM#", "ORVEK__T#".A FROM "ORVEK__T#")"_s << QString();
-    QTest::newRow("schema function")
-        << u"SELECT orvek.fn_saldo(:p, 1) FROM T"_s << u"SELECT ORVEK__FN_SALDO(?1, 1) FROM T"_s << u"P"_s;
+    QTest::newRow("names with # are quoted") << u"SELECT NUM#, ORVEK.T#.A FROM ORVEK.T#"_s
+                                             << uR"(SELECT "NUM#", "ORVEK__T#".A FROM "ORVEK__T#")"_s << QString();
+    QTest::newRow("schema function") << u"SELECT orvek.fn_saldo(:p, 1) FROM T"_s
+                                     << u"SELECT ORVEK__FN_SALDO(?1, 1) FROM T"_s << u"P"_s;
     QTest::newRow("package member with and without parentheses")
         << u"SELECT NVL(orvek.pkg_orvek.get_NO_INSERT,0), ORVEK.PKG_ERRO.TEXTO (:c) FROM T "
            "WHERE CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA"_s
@@ -327,31 +336,27 @@ void TestOracleTranslator::translatesStatements_data()
     QTest::newRow("division, empty text, MINUS, ^=")
         << u"SELECT A/2, (B + 1) / :n FROM T WHERE B ^= '' MINUS SELECT 1, 2 FROM DUAL"_s
         << u"SELECT A* 1.0 /2, (B + 1) * 1.0 / ?1 FROM T WHERE B <> NULL EXCEPT SELECT 1, 2 "_s << u"N"_s;
-    QTest::newRow("date literal")
-        << u"SELECT * FROM T WHERE D >= DATE '2024-03-05'"_s
-        << u"SELECT * FROM T WHERE D >= ORA_TO_DATE('2024-03-05', 'YYYY-MM-DD')"_s << QString();
-    QTest::newRow("delete without FROM")
-        << u"DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE ID = :id"_s
-        << u"DELETE FROM ORVEK_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE ID = ?1"_s << u"ID"_s;
+    QTest::newRow("date literal") << u"SELECT * FROM T WHERE D >= DATE '2024-03-05'"_s
+                                  << u"SELECT * FROM T WHERE D >= ORA_TO_DATE('2024-03-05', 'YYYY-MM-DD')"_s
+                                  << QString();
+    QTest::newRow("delete without FROM") << u"DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE ID = :id"_s
+                                         << u"DELETE FROM ORVEK_FIS__INCONSISTENCIA_CONTABILIZACAO WHERE ID = ?1"_s
+                                         << u"ID"_s;
     QTest::newRow("DELETE inside a statement stays")
         << u"CREATE TABLE T (A INT REFERENCES U ON DELETE CASCADE)"_s
         << u"CREATE TABLE T (A INT REFERENCES U ON DELETE CASCADE)"_s << QString();
-    QTest::newRow("delete with FROM")
-        << u"delete from t where a = 1"_s << u"delete from t where a = 1"_s << QString();
+    QTest::newRow("delete with FROM") << u"delete from t where a = 1"_s << u"delete from t where a = 1"_s << QString();
     // The password written into the text travels bound (see setRolePasswordIsBound).
-    QTest::newRow("set role")
-        << u"set role r_orvek identified by Segredo1"_s << u"SELECT ORA_SET_ROLE('R_ORVEK', ?1)"_s
-        << u"SET ROLE PASSWORD"_s;
-    QTest::newRow("set role, quoted password")
-        << uR"(SET ROLE "R_Orvek" IDENTIFIED BY "p'w""d";)"_s << uR"(SELECT ORA_SET_ROLE('R_Orvek', ?1))"_s
-        << u"SET ROLE PASSWORD"_s;
+    QTest::newRow("set role") << u"set role r_orvek identified by Segredo1"_s << u"SELECT ORA_SET_ROLE('R_ORVEK', ?1)"_s
+                              << u"SET ROLE PASSWORD"_s;
+    QTest::newRow("set role, quoted password") << uR"(SET ROLE "R_Orvek" IDENTIFIED BY "p'w""d";)"_s
+                                               << uR"(SELECT ORA_SET_ROLE('R_Orvek', ?1))"_s << u"SET ROLE PASSWORD"_s;
     QTest::newRow("set role, bound password")
         << u"SET ROLE ORVEK_USER IDENTIFIED BY :senha"_s << u"SELECT ORA_SET_ROLE('ORVEK_USER', ?1)"_s << u"SENHA"_s;
     QTest::newRow("LIKE keeps its pattern: no escape character on SQLite")
         << u"SELECT 1 FROM T WHERE A LIKE 'a\\b%' AND B NOT LIKE :p || '%'"_s
         << u"SELECT 1 FROM T WHERE A LIKE 'a\\b%' AND B NOT LIKE IFNULL(?1,'') || '%'"_s << u"P"_s;
-    QTest::newRow("trailing semicolon")
-        << u"SELECT 1 FROM T; -- fim"_s << u"SELECT 1 FROM T"_s << QString();
+    QTest::newRow("trailing semicolon") << u"SELECT 1 FROM T; -- fim"_s << u"SELECT 1 FROM T"_s << QString();
 }
 
 void TestOracleTranslator::translatesStatements()
@@ -522,9 +527,8 @@ void TestOracleTranslator::translatesForPostgresql_data()
     QTest::newRow("delete without FROM")
         << u"delete orvek.orvek_session where name like '*BDE*%'"_s
         << QStringList{u"delete FROM ORVEK.ORVEK_SESSION where name like '*BDE*%' ESCAPE ''"_s} << QString();
-    QTest::newRow("set role")
-        << u"SET ROLE ORVEK_USER IDENTIFIED BY Segredo1"_s
-        << QStringList{u"SELECT ORA_SET_ROLE('ORVEK_USER', $1)"_s} << u"SET ROLE PASSWORD"_s;
+    QTest::newRow("set role") << u"SET ROLE ORVEK_USER IDENTIFIED BY Segredo1"_s
+                              << QStringList{u"SELECT ORA_SET_ROLE('ORVEK_USER', $1)"_s} << u"SET ROLE PASSWORD"_s;
     // PostgreSQL's LIKE escapes with a backslash unless told otherwise;
     // Oracle's has no escape character unless one is named.
     QTest::newRow("LIKE without an escape character")
@@ -596,8 +600,8 @@ void TestOracleTranslator::setRolePasswordTravelsBound()
 {
     // Whatever the server logs of the statement, the password is not in it.
     const QString password = uR"(p'w"d\x)"_s;
-    const Translation t = translate(u"SET ROLE ORVEK_USER IDENTIFIED BY '"_s + QString(password).replace(u'\'', u"''"_s)
-                                    + u'\'');
+    const Translation t =
+        translate(u"SET ROLE ORVEK_USER IDENTIFIED BY '"_s + QString(password).replace(u'\'', u"''"_s) + u'\'');
     QCOMPARE(t.statements.size(), size_t(1));
     const TranslatedStatement& s = t.statements.front();
     QVERIFY(!s.sql.contains(u"p'"_s) && !s.sql.contains(u"p''"_s));
@@ -612,7 +616,8 @@ void TestOracleTranslator::init()
     db_ = std::make_unique<Database>();
     db_->exec(u"CREATE TABLE ORA_SEQUENCES(NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
               "INCREMENT_BY INTEGER NOT NULL DEFAULT 1)"_s);
-    db_->exec(u"INSERT INTO ORA_SEQUENCES VALUES ('ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE', 0, 1), ('SQ_LOTE', 100, 10)"_s);
+    db_->exec(
+        u"INSERT INTO ORA_SEQUENCES VALUES ('ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE', 0, 1), ('SQ_LOTE', 100, 10)"_s);
     db_->exec(u"CREATE TABLE ORVEK_MAT__PRODUTO(CODIGO INTEGER PRIMARY KEY, DESCRICAO TEXT NOT NULL, GRUPO TEXT)"_s);
     db_->exec(u"INSERT INTO ORVEK_MAT__PRODUTO VALUES (1, 'Picanha', 'Bovinos'), (2, 'Costela', NULL), "
               "(3, 'Lombo', 'Suínos')"_s);
@@ -676,8 +681,7 @@ void TestOracleTranslator::evaluatesOracleExpressions_data()
     QTest::newRow("to_date YYYY-MM-DD") << u"TO_DATE('2024-03-05', 'YYYY-MM-DD')"_s << QVariant(45356.0);
     QTest::newRow("to_date with time") << u"TO_DATE('05/03/2024 18:00:00', 'DD/MM/YYYY HH24:MI:SS')"_s
                                        << QVariant(45356.75);
-    QTest::newRow("to_date time omitted") << u"TO_DATE('05/03/2024', 'DD/MM/YYYY HH24:MI:SS')"_s
-                                          << QVariant(45356.0);
+    QTest::newRow("to_date time omitted") << u"TO_DATE('05/03/2024', 'DD/MM/YYYY HH24:MI:SS')"_s << QVariant(45356.0);
     QTest::newRow("to_date 12-hour") << u"TO_DATE('05/03/2024 06:00 PM', 'DD/MM/YYYY HH:MI AM')"_s
                                      << QVariant(45356.75);
     QTest::newRow("to_date NULL") << u"TO_DATE(NULL, 'DD/MM/YYYY')"_s << null;
@@ -697,9 +701,8 @@ void TestOracleTranslator::evaluatesOracleExpressions()
     QVERIFY2(r.error.isEmpty(), qPrintable(t.statements[0].sql + u": "_s + r.error));
     QCOMPARE(r.rows.size(), qsizetype(1));
     const QVariant actual = r.rows[0][0];
-    QVERIFY2(sameValue(actual, expected),
-             qPrintable(u"%1 gave %2 (%3)"_s.arg(t.statements[0].sql, actual.toString(),
-                                                 QString::fromLatin1(actual.typeName()))));
+    QVERIFY2(sameValue(actual, expected), qPrintable(u"%1 gave %2 (%3)"_s.arg(t.statements[0].sql, actual.toString(),
+                                                                              QString::fromLatin1(actual.typeName()))));
 }
 
 void TestOracleTranslator::sysdateIsNowInWholeSeconds()
@@ -748,10 +751,9 @@ void TestOracleTranslator::nextvalGivesConsecutiveValues()
     QCOMPARE(db_->run(select).rows, (QList<QVariantList>{{qlonglong(1)}}));
     QCOMPARE(db_->run(select).rows, (QList<QVariantList>{{qlonglong(2)}}));
 
-    const TranslatedStatement insert =
-        translate(u"INSERT INTO ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO (ID, TEXTO) "
-                  "VALUES (ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL, :t)"_s)
-            .statements[0];
+    const TranslatedStatement insert = translate(u"INSERT INTO ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO (ID, TEXTO) "
+                                                 "VALUES (ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL, :t)"_s)
+                                           .statements[0];
     QVERIFY(db_->run(insert, {{u"T"_s, u"x"_s}}).error.isEmpty());
     QCOMPARE(db_->run(u"SELECT ID FROM ORVEK_FIS__INCONSISTENCIA_CONTABILIZACAO"_s).rows,
              (QList<QVariantList>{{qlonglong(3)}}));
@@ -778,9 +780,9 @@ void TestOracleTranslator::nextvalOfMissingSequenceFails()
 
 void TestOracleTranslator::runsQueryWithSchemasNullsAndConcatenation()
 {
-    const Translation t = translate(
-        u"SELECT P.CODIGO, P.DESCRICAO || ' / ' || P.GRUPO \"Descrição\" FROM Orvek_Mat.Produto P "
-        "WHERE P.CODIGO >= :cod /* Clausula ORDER BY */ ORDER BY P.GRUPO"_s);
+    const Translation t =
+        translate(u"SELECT P.CODIGO, P.DESCRICAO || ' / ' || P.GRUPO \"Descrição\" FROM Orvek_Mat.Produto P "
+                  "WHERE P.CODIGO >= :cod /* Clausula ORDER BY */ ORDER BY P.GRUPO"_s);
     const Database::Result r = db_->run(t.statements[0], {{u"COD"_s, 1}});
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     // Oracle sorts NULL last in ascending order; the NULL group reads as empty text.
@@ -795,10 +797,13 @@ void TestOracleTranslator::blockRunsAtomically_data()
     QTest::addColumn<bool>("succeeds");
     QTest::addColumn<QList<QVariantList>>("rows");
 
-    QTest::newRow("second statement violates the key") << 2 << false
+    QTest::newRow("second statement violates the key")
+        << 2 << false
         << QList<QVariantList>{{qlonglong(1), u"Picanha"_s}, {qlonglong(2), u"Costela"_s}, {qlonglong(3), u"Lombo"_s}};
     QTest::newRow("all statements run") << 4 << true
-        << QList<QVariantList>{{qlonglong(1), u"Alcatra"_s}, {qlonglong(3), u"Lombo"_s}, {qlonglong(4), u"Alcatra"_s}};
+                                        << QList<QVariantList>{{qlonglong(1), u"Alcatra"_s},
+                                                               {qlonglong(3), u"Lombo"_s},
+                                                               {qlonglong(4), u"Alcatra"_s}};
 }
 
 void TestOracleTranslator::blockRunsAtomically()
@@ -806,10 +811,9 @@ void TestOracleTranslator::blockRunsAtomically()
     QFETCH(int, newCode);
     QFETCH(bool, succeeds);
     QFETCH(QList<QVariantList>, rows);
-    const Translation t = translate(
-        u"BEGIN UPDATE ORVEK_MAT.PRODUTO SET DESCRICAO = :d WHERE CODIGO = 1;"
-        "INSERT INTO ORVEK_MAT.PRODUTO (CODIGO, DESCRICAO) VALUES (:novo, :d); "
-        "DELETE ORVEK_MAT.PRODUTO WHERE CODIGO = 2; END;"_s);
+    const Translation t = translate(u"BEGIN UPDATE ORVEK_MAT.PRODUTO SET DESCRICAO = :d WHERE CODIGO = 1;"
+                                    "INSERT INTO ORVEK_MAT.PRODUTO (CODIGO, DESCRICAO) VALUES (:novo, :d); "
+                                    "DELETE ORVEK_MAT.PRODUTO WHERE CODIGO = 2; END;"_s);
     QVERIFY(t.isBlock);
     QCOMPARE(t.statements.size(), size_t(3));
 

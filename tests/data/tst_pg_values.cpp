@@ -33,8 +33,8 @@ private Q_SLOTS:
             << QByteArray("2024-03-05 18:07:09.25-03:30") << QList<int>{2024, 3, 5, 18, 7, 9, 250};
         QTest::newRow("zone with seconds")
             << QByteArray("1890-01-01 00:00:00-03:06:28") << QList<int>{1890, 1, 1, 0, 0, 0, 0};
-        QTest::newRow("zone without colon") << QByteArray("2024-03-05 18:07:09+0530")
-                                            << QList<int>{2024, 3, 5, 18, 7, 9, 0};
+        QTest::newRow("zone without colon")
+            << QByteArray("2024-03-05 18:07:09+0530") << QList<int>{2024, 3, 5, 18, 7, 9, 0};
         QTest::newRow("blanks around") << QByteArray("  2024-03-05 \t") << QList<int>{2024, 3, 5, 0, 0, 0, 0};
         QTest::newRow("null date") << QByteArray("-infinity") << QList<int>{};
     }
@@ -48,9 +48,9 @@ private Q_SLOTS:
             QVERIFY(read.isNull());
             return;
         }
-        const DateTime want = DateTime::fromDateTime(expected[0], expected[1], expected[2], expected[3], expected[4],
-                                                     expected[5])
-                                  .addDays(expected[6] / 86'400'000.0);
+        const DateTime want =
+            DateTime::fromDateTime(expected[0], expected[1], expected[2], expected[3], expected[4], expected[5])
+                .addDays(expected[6] / 86'400'000.0);
         QVERIFY2(std::abs(read.days() - want.days()) < 1e-9, text.constData());
         QCOMPARE(data::postgres::parseTimestamp(QString::fromLatin1(text)).days(), read.days());
     }

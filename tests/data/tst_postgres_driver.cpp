@@ -139,7 +139,7 @@ private:
             message(s, 'R', int32(0));   // authenticated
             const std::pair<const char*, const char*> parameters[] = {
                 {"server_version", "15.0"}, {"server_encoding", "UTF8"}, {"client_encoding", "UTF8"},
-                {"DateStyle", "ISO, YMD"}, {"integer_datetimes", "on"}, {"standard_conforming_strings", "off"}};
+                {"DateStyle", "ISO, YMD"},  {"integer_datetimes", "on"}, {"standard_conforming_strings", "off"}};
             for (const auto& [name, value] : parameters)
                 message(s, 'S', QByteArray(name) + '\0' + QByteArray(value) + '\0');
             message(s, 'K', int32(1) + int32(2));
@@ -160,8 +160,7 @@ private:
     std::thread thread_;
 };
 
-}  // namespace
-
+}   // namespace
 
 class TestPostgresDriver : public QObject {
     Q_OBJECT
@@ -197,8 +196,7 @@ private Q_SLOTS:
         c->execute(u"insert into ITEM (ID, NOME, DATA) values (12, 'Picanha', :D)"_s,
                    lookup({{u"D"_s, Value(DateTime::fromDateTime(2024, 3, 5, 14, 30, 0))}}));
         // A code typed in a text box matches the numeric key.
-        QCOMPARE(scalar(*c, u"select NOME from ITEM where ID = :1"_s, {{u"1"_s, Value(u"12"_s)}}),
-                 Value(u"Picanha"_s));
+        QCOMPARE(scalar(*c, u"select NOME from ITEM where ID = :1"_s, {{u"1"_s, Value(u"12"_s)}}), Value(u"Picanha"_s));
         // Oracle's date arithmetic and TRUNC of a date parameter.
         QCOMPARE(scalar(*c, u"select count(*) from ITEM where DATA between TRUNC(:D) and TRUNC(:D) + 0.99999"_s,
                         {{u"D"_s, Value(DateTime::fromDateTime(2024, 3, 5, 8, 0, 0))}}),
@@ -214,7 +212,8 @@ private Q_SLOTS:
         c->execute(u"insert into ITEM (ID, NOME, PESO, DATA) values (1230, 'Alcatra', 2.5, :D)"_s,
                    lookup({{u"D"_s, Value(DateTime::fromDateTime(2024, 3, 5, 14, 30, 0))}}));
         QCOMPARE(scalar(*c, u"select Upper(ID) || Lower(PESO) || Upper(NOME) from ITEM"_s), Value(u"12302.5ALCATRA"_s));
-        QCOMPARE(scalar(*c, u"select count(*) from ITEM where ID like :p and PESO not like '%9%' and DATA like '05/03/%'"_s,
+        QCOMPARE(scalar(*c,
+                        u"select count(*) from ITEM where ID like :p and PESO not like '%9%' and DATA like '05/03/%'"_s,
                         {{u"P"_s, Value(u"%23%"_s)}}),
                  Value(1.0));
         QCOMPARE(scalar(*c, u"select count(*) from ITEM where ID like '%9%' or DATA not like '05/03/%'"_s), Value(0.0));

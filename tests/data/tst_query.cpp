@@ -16,13 +16,12 @@ using namespace data;
 
 namespace {
 
-const QStringList kInsert = {
-    "insert into ITEM (ID, NOME, PESO, DATA) values (:ID, :NOME, :PESO, :DATA)"};
-const QStringList kModify = {
-    "update ITEM set ID = :ID, NOME = :NOME, PESO = :PESO, DATA = :DATA", "where ID = :OLD_ID"};
+const QStringList kInsert = {"insert into ITEM (ID, NOME, PESO, DATA) values (:ID, :NOME, :PESO, :DATA)"};
+const QStringList kModify = {"update ITEM set ID = :ID, NOME = :NOME, PESO = :PESO, DATA = :DATA",
+                             "where ID = :OLD_ID"};
 const QStringList kDelete = {"delete from ITEM where ID = :OLD_ID"};
 
-}  // namespace
+}   // namespace
 
 class TestQuery : public QObject {
     Q_OBJECT
@@ -60,11 +59,13 @@ private Q_SLOTS:
                        "DATA TIMESTAMP(0))"
                      : "create table ITEM (ID INTEGER primary key, NOME VARCHAR(20) not null, PESO NUMBER, DATA DATE)");
         const QString insert = QStringLiteral("insert into ITEM values (:ID, :NOME, :PESO, :DATA)");
-        fx->exec(insert, {{"ID", Value(1.0)}, {"NOME", Value("Picanha")}, {"PESO", Value(10.5)},
-                          {"DATA", Value(DateTime(45356))}});
+        fx->exec(
+            insert,
+            {{"ID", Value(1.0)}, {"NOME", Value("Picanha")}, {"PESO", Value(10.5)}, {"DATA", Value(DateTime(45356))}});
         fx->exec(insert, {{"ID", Value(2.0)}, {"NOME", Value("Alcatra")}, {"PESO", Value(20.0)}, {"DATA", Value()}});
-        fx->exec(insert, {{"ID", Value(3.0)}, {"NOME", Value("Maminha")}, {"PESO", Value()},
-                          {"DATA", Value(DateTime(45357.5))}});
+        fx->exec(
+            insert,
+            {{"ID", Value(3.0)}, {"NOME", Value("Maminha")}, {"PESO", Value()}, {"DATA", Value(DateTime(45357.5))}});
         upd = std::make_unique<UpdateSql>();
         upd->setSql(UpdateKind::Insert, kInsert);
         upd->setSql(UpdateKind::Modify, kModify);
@@ -349,7 +350,8 @@ private Q_SLOTS:
         q.edit();
         q.fieldByName("NOME").setAsString("Acém");
         q.first();
-        QCOMPARE(log, (QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll", "afterScroll"}));
+        QCOMPARE(log,
+                 (QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll", "afterScroll"}));
     }
 
     // Every change of the current record ends in afterScroll and a Scrolled
@@ -391,14 +393,22 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < ops.size(); ++i) {
             afterScroll = rec.scrolled = 0;
             const QString& op = ops[i];
-            if (op == "next") q->next();
-            else if (op == "last") q->last();
-            else if (op == "insert") q->insert();
-            else if (op == "append") q->append();
-            else if (op == "cancel") q->cancel();
-            else if (op == "delete") q->deleteRecord();
-            else if (op == "undo") q->cancelUpdates();
-            else QFAIL(qPrintable("unknown step " + op));
+            if (op == "next")
+                q->next();
+            else if (op == "last")
+                q->last();
+            else if (op == "insert")
+                q->insert();
+            else if (op == "append")
+                q->append();
+            else if (op == "cancel")
+                q->cancel();
+            else if (op == "delete")
+                q->deleteRecord();
+            else if (op == "undo")
+                q->cancelUpdates();
+            else
+                QFAIL(qPrintable("unknown step " + op));
         }
         QCOMPARE(afterScroll, 1);
         QVERIFY(rec.scrolled >= 1);

@@ -222,7 +222,8 @@ private Q_SLOTS:
         fx.exec("create table T (A NUMERIC primary key)");
         const auto rows = [&fx] {
             QStringList out;
-            auto c = fx.db->connection().openCursor("select A from T order by A", [](const QString&) { return Value(); });
+            auto c =
+                fx.db->connection().openCursor("select A from T order by A", [](const QString&) { return Value(); });
             std::vector<Value> row;
             while (c->next(row))
                 out << row.at(0).toText();

@@ -59,8 +59,8 @@ private Q_SLOTS:
     {
         test::EngineFixture fx;
         Query q(fx.session);
-        q.setSql(QStringLiteral("select 1 as ") + quotedName(QStringLiteral("Código \"x\"")) +
-                 QStringLiteral(" from dual"));
+        q.setSql(QStringLiteral("select 1 as ") + quotedName(QStringLiteral("Código \"x\""))
+                 + QStringLiteral(" from dual"));
         q.open();
         QCOMPARE(q.field(0).name(), QString("Código \"x\""));
         QCOMPARE(quotedName(QStringLiteral("A\"B")), QString("\"A\"\"B\""));

@@ -67,10 +67,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("not a database") << "texto.db" << "o arquivo não é um banco de dados";
+        QTest::newRow("not a database") << "texto.db"
+                                        << "o arquivo não é um banco de dados";
         QTest::newRow("missing folder") << "nao/existe/plant.db"
                                         << "o arquivo não pode ser aberto (a pasta não existe ou falta permissão)";
-        QTest::newRow("locked by another program") << "bloqueado.db" << "o arquivo está bloqueado por outro programa";
+        QTest::newRow("locked by another program") << "bloqueado.db"
+                                                   << "o arquivo está bloqueado por outro programa";
     }
 
     void openFailuresSayWhichFileAndWhy()
@@ -114,7 +116,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("cause");
         QTest::newRow("read-only") << SQLITE_READONLY << "o arquivo (ou a sua pasta) é somente leitura";
-        QTest::newRow("read-only, extended") << SQLITE_READONLY_DIRECTORY << "o arquivo (ou a sua pasta) é somente leitura";
+        QTest::newRow("read-only, extended")
+            << SQLITE_READONLY_DIRECTORY << "o arquivo (ou a sua pasta) é somente leitura";
         QTest::newRow("disk full") << SQLITE_FULL << "o disco está cheio";
         QTest::newRow("disk error") << SQLITE_IOERR_WRITE << "houve um erro de leitura ou gravação no disco";
         QTest::newRow("corrupted") << SQLITE_CORRUPT << "o arquivo está corrompido";
@@ -126,7 +129,8 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, cause);
         const DatabaseError e = sqlite::openError(code, QStringLiteral("engine text"), QStringLiteral("/p/plant.db"));
-        QCOMPARE(e.message(), QStringLiteral("Não foi possível abrir o banco de dados \"/p/plant.db\": %1.").arg(cause));
+        QCOMPARE(e.message(),
+                 QStringLiteral("Não foi possível abrir o banco de dados \"/p/plant.db\": %1.").arg(cause));
         QCOMPARE(e.detail(), QStringLiteral("SQLite %1: engine text").arg(code));
         QCOMPARE(e.nativeCode(), QString::number(code));
     }

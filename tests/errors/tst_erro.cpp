@@ -44,7 +44,7 @@ QString userTextFor(const QString& technical)
     return q.field(0).asString();
 }
 
-}  // namespace
+}   // namespace
 
 class TestErro : public QObject {
     Q_OBJECT
@@ -113,8 +113,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("userFirst");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("category");
-        QTest::newRow("duplicate key") << true
-                                       << "insert into orvek.usuario (USERNAME, NOME) values ('TESTE', 'Outro')"
+        QTest::newRow("duplicate key") << true << "insert into orvek.usuario (USERNAME, NOME) values ('TESTE', 'Outro')"
                                        << "unique";
         QTest::newRow("foreign key") << false
                                      << "insert into orvek.usuario_empresa (USERNAME, CODIGO_EMPRESA) "

@@ -33,11 +33,11 @@ const QString kClear = QStringLiteral("BEGIN  ORVEK_FIS.PKG_INCONSISTENCIA_CONTA
 
 // What the handler did for one error.
 struct Seen {
-    bool screen = false;    // the inconsistency screen came up
-    bool dialog = false;    // the error dialog came up
-    QStringList keys;       // the screen's rows: CHAVE and the grid's description
-    QString shown;          // the dialog's text
-    QPointer<QWidget> form; // the screen, as it was shown
+    bool screen = false;      // the inconsistency screen came up
+    bool dialog = false;      // the error dialog came up
+    QStringList keys;         // the screen's rows: CHAVE and the grid's description
+    QString shown;            // the dialog's text
+    QPointer<QWidget> form;   // the screen, as it was shown
 };
 
 // A screen of the test's own, to see the handler keep its protocol when the
@@ -62,7 +62,7 @@ struct FakeScreen : errors::InconsistencyScreen {
     }
 };
 
-}  // namespace
+}   // namespace
 
 class TestErroContabilizacao : public QObject {
     Q_OBJECT
@@ -108,22 +108,22 @@ class TestErroContabilizacao : public QObject {
         Seen seen;
         auto watcher = test::whenModal(
             [&](QWidget* modal) {
-                if (modal == F_Erro) {
-                    seen.dialog = true;
-                    seen.shown = F_Erro->Memo1->toPlainText();
-                    F_Erro->SpeedButton1Click();
-                    return;
-                }
-                auto* screen = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(modal);
-                if (!screen)
-                    return;
-                seen.screen = true;
-                seen.form = screen;
-                QCOMPARE(F_ProcessarContabilizacaoInconsistencia, screen);
-                ui::GridTableView& grid = *screen->cxGrid1DBTableView1;
-                for (int row = 0; row < grid.dataModel().rowCount(); ++row)
-                    seen.keys << grid.displayText(row, 2) + QLatin1Char(' ') + grid.displayText(row, 5);
-                QTest::mouseClick(screen->B_Sair, Qt::LeftButton);
+            if (modal == F_Erro) {
+                seen.dialog = true;
+                seen.shown = F_Erro->Memo1->toPlainText();
+                F_Erro->SpeedButton1Click();
+                return;
+            }
+            auto* screen = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(modal);
+            if (!screen)
+                return;
+            seen.screen = true;
+            seen.form = screen;
+            QCOMPARE(F_ProcessarContabilizacaoInconsistencia, screen);
+            ui::GridTableView& grid = *screen->cxGrid1DBTableView1;
+            for (int row = 0; row < grid.dataModel().rowCount(); ++row)
+                seen.keys << grid.displayText(row, 2) + QLatin1Char(' ') + grid.displayText(row, 5);
+            QTest::mouseClick(screen->B_Sair, Qt::LeftButton);
             },
             1000);
         ui::guard([&] { throw error; });
@@ -286,8 +286,8 @@ private Q_SLOTS:
             QVERIFY(screen);
             auto inner = test::whenModal(
                 [&](QWidget* dialog) {
-                    dialogOverScreen = dialog == F_Erro;
-                    F_Erro->SpeedButton1Click();
+                dialogOverScreen = dialog == F_Erro;
+                F_Erro->SpeedButton1Click();
                 },
                 2000, screen);
             ui::guard([] { throw data::DatabaseError("ORA-99999: impressora indisponível"); });

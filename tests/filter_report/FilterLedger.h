@@ -66,4 +66,4 @@ inline void writeFilterLedger(data::Session& session)
     }
 }
 
-}  // namespace test
+}   // namespace test

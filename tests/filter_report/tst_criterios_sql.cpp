@@ -39,7 +39,7 @@ filtro::Criterio criterio(const QString& text)
     return {p[0], p[1], p[2], p[3], p[4]};
 }
 
-}  // namespace
+}   // namespace
 
 class TestCriteriosSql : public QObject {
     Q_OBJECT

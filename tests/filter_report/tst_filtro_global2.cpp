@@ -159,7 +159,7 @@ void checkCommands(TF_Itens& s)
     QVERIFY(s.B_Filtro->isEnabled() && s.Filtro1->isEnabled());
 }
 
-}  // namespace
+}   // namespace
 
 class TestFiltroGlobal2 : public QObject {
     Q_OBJECT
@@ -225,8 +225,8 @@ private Q_SLOTS:
             shown = d.DBComboBox1->currentText() + "|" + d.DBComboBox2->currentText() + "|" + d.DBEdit1->text();
             typeInto(d.DBEdit1, "55");
             QTest::keyClick(d.DBEdit1, Qt::Key_Down);   // the next row: what was typed stays
-            shown += "/" + d.DBComboBox3->currentText() + "|" + d.DBComboBox1->currentText() + "|" +
-                     d.DBComboBox2->currentText();
+            shown += "/" + d.DBComboBox3->currentText() + "|" + d.DBComboBox1->currentText() + "|"
+                     + d.DBComboBox2->currentText();
             d.B_OK->click();
         }));
         QCOMPARE(shown, u"QUANTIDADE|MAIOR|30/OU|DOCUMENTO|NULO"_s);
@@ -339,9 +339,9 @@ private Q_SLOTS:
         QStringList seen;
         QVERIFY(plant.filter([&](TF_FiltroGlobal2& d) {
             auto state = [&](const char* when) {
-                seen << QString::fromLatin1(when) + ":" + d.Q_Criterio.fieldByName("VALOR1").asString() + "/" +
-                            d.Q_Criterio.fieldByName("VALOR2").asString() + ":" +
-                            (d.DBEdit1->isReadOnly() ? "ro" : "rw") + "/" + (d.DBEdit2->isReadOnly() ? "ro" : "rw");
+                seen << QString::fromLatin1(when) + ":" + d.Q_Criterio.fieldByName("VALOR1").asString() + "/"
+                            + d.Q_Criterio.fieldByName("VALOR2").asString() + ":"
+                            + (d.DBEdit1->isReadOnly() ? "ro" : "rw") + "/" + (d.DBEdit2->isReadOnly() ? "ro" : "rw");
             };
             newRow(d);
             pick(d.DBComboBox1, "HISTORICO");
@@ -373,12 +373,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("paste");
         QTest::addColumn<Keys>("keys");
-        QTest::newRow("quote") << "IGUAL" << "' or 1=1 --" << false << Keys{5};
-        QTest::newRow("backslash") << "IGUAL" << "C:\\TEMP\\X" << false << Keys{3};
-        QTest::newRow("percent") << "CONTENDO" << "%" << false << Keys({1, 2, 3, 4, 5, 6});
-        QTest::newRow("underscore") << "IGUAL" << "_" << false << Keys{};
-        QTest::newRow("non-ASCII") << "INICIADO" << "Ração" << false << Keys{4};
-        QTest::newRow("10,000 characters pasted") << "INICIADO" << "O'BRIEN" + QString(9993, u'x') << true << Keys{};
+        QTest::newRow("quote") << "IGUAL"
+                               << "' or 1=1 --" << false << Keys{5};
+        QTest::newRow("backslash") << "IGUAL"
+                                   << "C:\\TEMP\\X" << false << Keys{3};
+        QTest::newRow("percent") << "CONTENDO"
+                                 << "%" << false << Keys({1, 2, 3, 4, 5, 6});
+        QTest::newRow("underscore") << "IGUAL"
+                                    << "_" << false << Keys{};
+        QTest::newRow("non-ASCII") << "INICIADO"
+                                   << "Ração" << false << Keys{4};
+        QTest::newRow("10,000 characters pasted") << "INICIADO"
+                                                  << "O'BRIEN" + QString(9993, u'x') << true << Keys{};
     }
 
     void typedValuesAreFoundLiterally()

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr double kMarginPt = 10 * 72.0 / 25.4;   // 10 mm
-constexpr double kPtPerPx = 0.75;                 // 72 / 96
+constexpr double kPtPerPx = 0.75;                // 72 / 96
 constexpr double kPortraitWidth = 190 / 25.4 * 96;
 constexpr double kLandscapeWidth = 277 / 25.4 * 96;
 
@@ -84,9 +84,15 @@ std::unique_ptr<ui::DataTableView> makeGrid(Kind kind, data::DataSource& rows, c
 void build(TF_Listagem5& listagem, Kind kind, ui::DataTableView& grid)
 {
     switch (kind) {
-    case Kind::DBGrid: listagem.CriaRelatorio(static_cast<ui::DBGrid&>(grid)); break;
-    case Kind::TableView: listagem.CriaRelatorio(static_cast<ui::GridTableView&>(grid)); break;
-    case Kind::BandedView: listagem.CriaRelatorio(static_cast<ui::GridBandedTableView&>(grid)); break;
+    case Kind::DBGrid:
+        listagem.CriaRelatorio(static_cast<ui::DBGrid&>(grid));
+        break;
+    case Kind::TableView:
+        listagem.CriaRelatorio(static_cast<ui::GridTableView&>(grid));
+        break;
+    case Kind::BandedView:
+        listagem.CriaRelatorio(static_cast<ui::GridBandedTableView&>(grid));
+        break;
     }
     listagem.QRLabel1().setText(QStringLiteral("Listagem Itens"));
 }
@@ -97,7 +103,7 @@ double atPx(double px)
     return kMarginPt + px * kPtPerPx;
 }
 
-}  // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Kind)
 
@@ -185,19 +191,20 @@ private Q_SLOTS:
         QTest::newRow("portrait up to 718 pixels") << Kind::DBGrid << "CODIGO:Código:200,NOME:Nome:200,PESO:Peso:296"
                                                    << "CODIGO NOME PESO" << false << 717;
         QTest::newRow("one pixel past 718 turns the page")
-            << Kind::DBGrid << "CODIGO:Código:200,NOME:Nome:200,PESO:Peso:298" << "CODIGO NOME PESO" << true << 719;
+            << Kind::DBGrid << "CODIGO:Código:200,NOME:Nome:200,PESO:Peso:298"
+            << "CODIGO NOME PESO" << true << 719;
         QTest::newRow("too wide even in landscape: left out, a later one printed")
             << Kind::TableView << "CODIGO:Código:300,NOME:Nome:300,OBS:Observação:500,PESO:Peso:200"
             << "Código Nome Peso" << true << 821;
         QTest::newRow("data grid prints a hidden column, as wide as it was")
-            << Kind::DBGrid << "CODIGO:Código:100,NOME:Nome:150:hidden,PESO:Peso:100" << "CODIGO NOME PESO" << false
-            << 371;
+            << Kind::DBGrid << "CODIGO:Código:100,NOME:Nome:150:hidden,PESO:Peso:100"
+            << "CODIGO NOME PESO" << false << 371;
         QTest::newRow("table view prints a hidden column, as wide as it was")
-            << Kind::TableView << "CODIGO:Código:100,NOME:Nome:150:hidden,PESO:Peso:100" << "Código Nome Peso" << false
-            << 371;
+            << Kind::TableView << "CODIGO:Código:100,NOME:Nome:150:hidden,PESO:Peso:100"
+            << "Código Nome Peso" << false << 371;
         QTest::newRow("banded view leaves a hidden column out")
-            << Kind::BandedView << "CODIGO:Código:100,NOME:Nome:150:hidden,PESO:Peso:100" << "Código Peso" << false
-            << 211;
+            << Kind::BandedView << "CODIGO:Código:100,NOME:Nome:150:hidden,PESO:Peso:100"
+            << "Código Peso" << false << 211;
     }
 
     void columnsAndPage()
@@ -292,8 +299,8 @@ private Q_SLOTS:
     void oneLinePerRow()
     {
         auto rows = open(QStringLiteral("select * from ITEM where CODIGO <= 6 order by CODIGO"));
-        const QList<Column> layout{{"CODIGO", "Código", 80}, {"NOME", "Nome", 160}, {"PESO", "Peso", 80},
-                                 {"DATA", "Data", 100}};
+        const QList<Column> layout{
+            {"CODIGO", "Código", 80}, {"NOME", "Nome", 160}, {"PESO", "Peso", 80}, {"DATA", "Data", 100}};
         data::DataSource source;
         source.setDataSet(rows.get());
         auto grid = makeGrid(Kind::DBGrid, source, layout);

@@ -183,12 +183,13 @@ public:
     void setRights(const Rights& r)
     {
         host->exec("delete from orvek.usuario where USERNAME = 'ORVEK$ADMIN'");
-        const QByteArray sql = QStringLiteral("insert into orvek.usuario (USERNAME, NOME, NO_INSERT, NO_UPDATE, "
-                                              "NO_DELETE, ATIVO) values ('ORVEK$ADMIN', 'Administrador', %1, %2, %3, 1)")
-                                   .arg(int(r.noInsert))
-                                   .arg(int(r.noUpdate))
-                                   .arg(int(r.noDelete))
-                                   .toUtf8();
+        const QByteArray sql =
+            QStringLiteral("insert into orvek.usuario (USERNAME, NOME, NO_INSERT, NO_UPDATE, "
+                           "NO_DELETE, ATIVO) values ('ORVEK$ADMIN', 'Administrador', %1, %2, %3, 1)")
+                .arg(int(r.noInsert))
+                .arg(int(r.noUpdate))
+                .arg(int(r.noDelete))
+                .toUtf8();
         host->exec(sql.constData());
     }
     void removeRights() { host->exec("delete from orvek.usuario where USERNAME = 'ORVEK$ADMIN'"); }
@@ -222,6 +223,6 @@ inline QStringList cachedRows(const data::Query& q)
     return out;
 }
 
-}  // namespace test
+}   // namespace test
 
 Q_DECLARE_METATYPE(test::Rights)

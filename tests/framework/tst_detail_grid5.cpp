@@ -93,7 +93,7 @@ void save(TF_ItemDetalhe& e, const QString& command)
         QFAIL("unknown command");
 }
 
-}  // namespace
+}   // namespace
 
 class TestDetailGrid5 : public QObject {
     Q_OBJECT
@@ -158,16 +158,17 @@ private Q_SLOTS:
         const bool open = whileOpen(
             e, [&] { (change ? s.B_Altera : s.B_Novo)->click(); },
             [&] {
-                if (change) {
-                    typeInto(e.edNome, "PICANHA");
-                    typeInto(e.edPeso, "5");
-                } else {
-                    fillNew(e, "10", "PICANHA", "5");
-                }
-                save(e, command);
-                freshRecord = s.MainTable.state() == data::DataSetState::Insert && s.MainTable.fieldByName("CODIGO").isNull();
-                if (e.isVisible())
-                    e.B_Sair->click();   // nothing typed on the fresh record: no question
+            if (change) {
+                typeInto(e.edNome, "PICANHA");
+                typeInto(e.edPeso, "5");
+            } else {
+                fillNew(e, "10", "PICANHA", "5");
+            }
+            save(e, command);
+            freshRecord =
+                s.MainTable.state() == data::DataSetState::Insert && s.MainTable.fieldByName("CODIGO").isNull();
+            if (e.isVisible())
+                e.B_Sair->click();   // nothing typed on the fresh record: no question
             });
         QVERIFY(!open);
         QCOMPARE(freshRecord, staysOpen);
@@ -212,28 +213,28 @@ private Q_SLOTS:
         const bool open = whileOpen(
             e, [&] { (change ? s.B_Altera : s.B_Novo)->click(); },
             [&] {
-                if (change) {
-                    typeInto(e.edPeso, "5");
-                    typeInto(e.edNome, "");
-                } else {
-                    fillNew(e, "10", "", "5");
-                    typeInto(e.edNome, "");
-                }
-                save(e, command);
-                QCOMPARE(plant->errors.size(), 1);
-                QVERIFY(e.isVisible());
-                QCOMPARE(s.MainTable.state(), data::DataSetState::Edit);
-                QCOMPARE(current(s.MainTable, "CODIGO"), QString(change ? "2" : "10"));
-                QCOMPARE(current(s.MainTable, "PESO"), QString("5"));
-                QVERIFY(s.MainTable.fieldByName("NOME").isNull());
-                QCOMPARE(e.edPeso->text(), QString("5"));
-                QVERIFY(!plant->database().inTransaction());
-                QCOMPARE(plant->itemRows(), initialRows);
+            if (change) {
+                typeInto(e.edPeso, "5");
+                typeInto(e.edNome, "");
+            } else {
+                fillNew(e, "10", "", "5");
+                typeInto(e.edNome, "");
+            }
+            save(e, command);
+            QCOMPARE(plant->errors.size(), 1);
+            QVERIFY(e.isVisible());
+            QCOMPARE(s.MainTable.state(), data::DataSetState::Edit);
+            QCOMPARE(current(s.MainTable, "CODIGO"), QString(change ? "2" : "10"));
+            QCOMPARE(current(s.MainTable, "PESO"), QString("5"));
+            QVERIFY(s.MainTable.fieldByName("NOME").isNull());
+            QCOMPARE(e.edPeso->text(), QString("5"));
+            QVERIFY(!plant->database().inTransaction());
+            QCOMPARE(plant->itemRows(), initialRows);
 
-                typeInto(e.edNome, "PICANHA");
-                plant->messages->answers = {ui::Answer::Yes};
-                e.B_Grava->click();
-                QVERIFY(!e.isVisible());
+            typeInto(e.edNome, "PICANHA");
+            plant->messages->answers = {ui::Answer::Yes};
+            e.B_Grava->click();
+            QVERIFY(!e.isVisible());
             });
         QVERIFY(!open);
         QCOMPARE(plant->errors.size(), 1);
@@ -280,15 +281,15 @@ private Q_SLOTS:
         const bool open = whileOpen(
             e, [&] { s.B_Novo->click(); },
             [&] {
-                fillNew(e, "10", "PICANHA", "5");
-                e.B_Grava->click();
-                QCOMPARE(plant->errors, QStringList{"Gravação recusada."});
-                QVERIFY(e.isVisible());
-                QCOMPARE(s.MainTable.state(), data::DataSetState::Edit);
-                QCOMPARE(plant->itemRows(), before);
-                QCOMPARE(db.inTransaction(), !host.isEmpty());
-                e.B_Grava->click();
-                QVERIFY(!e.isVisible());
+            fillNew(e, "10", "PICANHA", "5");
+            e.B_Grava->click();
+            QCOMPARE(plant->errors, QStringList{"Gravação recusada."});
+            QVERIFY(e.isVisible());
+            QCOMPARE(s.MainTable.state(), data::DataSetState::Edit);
+            QCOMPARE(plant->itemRows(), before);
+            QCOMPARE(db.inTransaction(), !host.isEmpty());
+            e.B_Grava->click();
+            QVERIFY(!e.isVisible());
             });
         QVERIFY(!open);
         QCOMPARE(saves, 2);
@@ -307,11 +308,11 @@ private Q_SLOTS:
     void deleteRecord_data()
     {
         QTest::addColumn<bool>("ask");
-        QTest::addColumn<int>("given");          // Retorno when not asking
+        QTest::addColumn<int>("given");   // Retorno when not asking
         QTest::addColumn<ui::Answer>("answer");
-        QTest::addColumn<QString>("failure");    // "", "row gone", "commit hook"
+        QTest::addColumn<QString>("failure");   // "", "row gone", "commit hook"
         QTest::addColumn<bool>("deleted");
-        QTest::addColumn<bool>("committed");     // OnCommit(true) ran
+        QTest::addColumn<bool>("committed");   // OnCommit(true) ran
 
         const int yes = TF_DetailGrid5::mrYes;
         QTest::newRow("asked, Yes") << true << 0 << ui::Answer::Yes << "" << true << true;
@@ -373,26 +374,40 @@ private Q_SLOTS:
     // edits, No discards them, Yes saves (and when that fails, stays open).
     void closeQuestion_data()
     {
-        QTest::addColumn<QString>("nome");       // typed into NOME ("=" leaves it as it is)
-        QTest::addColumn<QString>("how");        // B_Sair, Escape, Sair1
+        QTest::addColumn<QString>("nome");   // typed into NOME ("=" leaves it as it is)
+        QTest::addColumn<QString>("how");    // B_Sair, Escape, Sair1
         QTest::addColumn<ui::Answer>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("staysOpen");
-        QTest::addColumn<QString>("dbNome");     // row 2's NOME in the database afterwards
-        QTest::addColumn<QString>("cachedNome"); // and in the screen's query
+        QTest::addColumn<QString>("dbNome");       // row 2's NOME in the database afterwards
+        QTest::addColumn<QString>("cachedNome");   // and in the screen's query
 
-        QTest::newRow("Cancel") << "COSTELA" << "B_Sair" << ui::Answer::Cancel << true << true << "CARNE" << "COSTELA";
-        QTest::newRow("Cancel, by Escape") << "COSTELA" << "Escape" << ui::Answer::Cancel << true << true << "CARNE"
+        QTest::newRow("Cancel") << "COSTELA"
+                                << "B_Sair" << ui::Answer::Cancel << true << true << "CARNE"
+                                << "COSTELA";
+        QTest::newRow("Cancel, by Escape") << "COSTELA"
+                                           << "Escape" << ui::Answer::Cancel << true << true << "CARNE"
                                            << "COSTELA";
-        QTest::newRow("No") << "COSTELA" << "B_Sair" << ui::Answer::No << true << false << "CARNE" << "CARNE";
-        QTest::newRow("No, by the menu item") << "COSTELA" << "Sair1" << ui::Answer::No << true << false << "CARNE"
+        QTest::newRow("No") << "COSTELA"
+                            << "B_Sair" << ui::Answer::No << true << false << "CARNE"
+                            << "CARNE";
+        QTest::newRow("No, by the menu item") << "COSTELA"
+                                              << "Sair1" << ui::Answer::No << true << false << "CARNE"
                                               << "CARNE";
-        QTest::newRow("Yes") << "COSTELA" << "B_Sair" << ui::Answer::Yes << true << false << "COSTELA" << "COSTELA";
-        QTest::newRow("Yes, by Escape") << "COSTELA" << "Escape" << ui::Answer::Yes << true << false << "COSTELA"
+        QTest::newRow("Yes") << "COSTELA"
+                             << "B_Sair" << ui::Answer::Yes << true << false << "COSTELA"
+                             << "COSTELA";
+        QTest::newRow("Yes, by Escape") << "COSTELA"
+                                        << "Escape" << ui::Answer::Yes << true << false << "COSTELA"
                                         << "COSTELA";
-        QTest::newRow("Yes failing") << "" << "B_Sair" << ui::Answer::Yes << true << true << "CARNE" << "";
-        QTest::newRow("nothing changed") << "=" << "B_Sair" << ui::Answer::Yes << false << false << "CARNE" << "CARNE";
-        QTest::newRow("typed back the same") << "CARNE" << "B_Sair" << ui::Answer::Yes << false << false << "CARNE"
+        QTest::newRow("Yes failing") << ""
+                                     << "B_Sair" << ui::Answer::Yes << true << true << "CARNE"
+                                     << "";
+        QTest::newRow("nothing changed") << "="
+                                         << "B_Sair" << ui::Answer::Yes << false << false << "CARNE"
+                                         << "CARNE";
+        QTest::newRow("typed back the same") << "CARNE"
+                                             << "B_Sair" << ui::Answer::Yes << false << false << "CARNE"
                                              << "CARNE";
     }
 
@@ -414,17 +429,17 @@ private Q_SLOTS:
         const bool open = whileOpen(
             e, [&] { s.B_Altera->click(); },
             [&] {
-                if (nome != "=")
-                    typeInto(e.edNome, nome);   // the focus stays in the edit
-                if (how == "B_Sair")
-                    e.B_Sair->click();
-                else if (how == "Sair1")
-                    e.Sair1->trigger();
-                else
-                    QTest::keyClick(e.edNome, Qt::Key_Escape);
-                editingWhileOpen = s.MainTable.state() == data::DataSetState::Edit;
-                if (e.isVisible())
-                    QCOMPARE(e.edNome->text(), nome == "=" ? QString("CARNE") : nome);
+            if (nome != "=")
+                typeInto(e.edNome, nome);   // the focus stays in the edit
+            if (how == "B_Sair")
+                e.B_Sair->click();
+            else if (how == "Sair1")
+                e.Sair1->trigger();
+            else
+                QTest::keyClick(e.edNome, Qt::Key_Escape);
+            editingWhileOpen = s.MainTable.state() == data::DataSetState::Edit;
+            if (e.isVisible())
+                QCOMPARE(e.edNome->text(), nome == "=" ? QString("CARNE") : nome);
             });
         QCOMPARE(open, staysOpen);
         QCOMPARE(plant->messages->shown.size(), asked ? 1 : 0);
@@ -446,21 +461,23 @@ private Q_SLOTS:
     // No discards the record unchecked.
     void leavingIsAlwaysPossible_data()
     {
-        QTest::addColumn<QString>("peso");       // typed into PESO, the focus left there
-        QTest::addColumn<bool>("refuse");        // PESO's exit check refuses
+        QTest::addColumn<QString>("peso");   // typed into PESO, the focus left there
+        QTest::addColumn<bool>("refuse");    // PESO's exit check refuses
         QTest::addColumn<QString>("how");
         QTest::addColumn<ui::Answer>("answer");
         QTest::addColumn<bool>("staysOpen");
-        QTest::addColumn<int>("checks");         // runs of the exit check
+        QTest::addColumn<int>("checks");   // runs of the exit check
         QTest::addColumn<int>("errors");
 
         QTest::newRow("refused by its check, No") << "99" << true << "B_Sair" << ui::Answer::No << false << 0 << 0;
         QTest::newRow("refused by its check, No, by Escape")
             << "99" << true << "Escape" << ui::Answer::No << false << 0 << 0;
-        QTest::newRow("refused by its check, Cancel") << "99" << true << "B_Sair" << ui::Answer::Cancel << true << 0 << 0;
+        QTest::newRow("refused by its check, Cancel")
+            << "99" << true << "B_Sair" << ui::Answer::Cancel << true << 0 << 0;
         QTest::newRow("refused by its check, Yes: checked and kept")
             << "99" << true << "B_Sair" << ui::Answer::Yes << true << 1 << 1;
-        QTest::newRow("a text the field refuses, No") << "abc" << false << "B_Sair" << ui::Answer::No << false << 0 << 0;
+        QTest::newRow("a text the field refuses, No")
+            << "abc" << false << "B_Sair" << ui::Answer::No << false << 0 << 0;
         QTest::newRow("a text the field refuses, Yes: kept")
             << "abc" << false << "Escape" << ui::Answer::Yes << true << 0 << 1;
     }
@@ -483,19 +500,19 @@ private Q_SLOTS:
         const bool open = whileOpen(
             e, [&] { s.B_Altera->click(); },
             [&] {
-                typeInto(e.edPeso, peso);
-                e.refusePeso = refuse;
-                e.pesoExitRuns = 0;
-                if (how == "B_Sair")
-                    e.B_Sair->click();
-                else
-                    QTest::keyClick(e.edPeso, Qt::Key_Escape);
-                runs = e.pesoExitRuns;
-                if (e.isVisible()) {
-                    QCOMPARE(QApplication::focusWidget(), e.edPeso);
-                    QCOMPARE(e.edPeso->text(), peso);
-                }
-                e.refusePeso = false;
+            typeInto(e.edPeso, peso);
+            e.refusePeso = refuse;
+            e.pesoExitRuns = 0;
+            if (how == "B_Sair")
+                e.B_Sair->click();
+            else
+                QTest::keyClick(e.edPeso, Qt::Key_Escape);
+            runs = e.pesoExitRuns;
+            if (e.isVisible()) {
+                QCOMPARE(QApplication::focusWidget(), e.edPeso);
+                QCOMPARE(e.edPeso->text(), peso);
+            }
+            e.refusePeso = false;
             });
         QCOMPARE(open, staysOpen);
         QCOMPARE(plant->messages->texts(), QStringList{"Dados alterados. Deseja gravar o registro?"});
@@ -527,13 +544,13 @@ private Q_SLOTS:
         const bool open = whileOpen(
             e, [&] { (change ? s.B_Altera : s.B_Novo)->click(); },
             [&] {
-                if (change)
-                    typeInto(e.edNome, "COSTELA");
-                else
-                    fillNew(e, "10", "PICANHA", "5");
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // leaves the edit: written
-                QVERIFY(s.MainTable.isEditing());
-                e.B_Sair->click();
+            if (change)
+                typeInto(e.edNome, "COSTELA");
+            else
+                fillNew(e, "10", "PICANHA", "5");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // leaves the edit: written
+            QVERIFY(s.MainTable.isEditing());
+            e.B_Sair->click();
             });
         QVERIFY(!open);
         QVERIFY(plant->messages->shown.isEmpty());
@@ -564,7 +581,8 @@ private Q_SLOTS:
         goTo(s, 2);
         // A showing with the other rights came first.
         plant->setRights({!noInsert, false, false});
-        whileOpen(e, [&] { e.AlteraRegistro(s.MainTable); }, [&] { e.B_Sair->click(); });
+        whileOpen(
+            e, [&] { e.AlteraRegistro(s.MainTable); }, [&] { e.B_Sair->click(); });
         plant->setRights({noInsert, false, false});
 
         bool novo = !noInsert, novo1 = !noInsert;
@@ -572,14 +590,14 @@ private Q_SLOTS:
         whileOpen(
             e, [&] { change ? e.AlteraRegistro(s.MainTable) : e.NovoRegistro(s.MainTable); },
             [&] {
-                novo = e.B_Novo->isEnabled();
-                novo1 = e.Novo1->isEnabled();
-                if (noInsert) {
-                    e.edNome->setFocus();
-                    QTest::keyClick(e.edNome, Qt::Key_Insert);   // Novo1's shortcut
-                    rowsWhileOpen = s.MainTable.recordCount();
-                }
-                e.done(QDialog::Rejected);
+            novo = e.B_Novo->isEnabled();
+            novo1 = e.Novo1->isEnabled();
+            if (noInsert) {
+                e.edNome->setFocus();
+                QTest::keyClick(e.edNome, Qt::Key_Insert);   // Novo1's shortcut
+                rowsWhileOpen = s.MainTable.recordCount();
+            }
+            e.done(QDialog::Rejected);
             });
         QCOMPARE(novo, !noInsert);
         QCOMPARE(novo1, !noInsert);
@@ -594,15 +612,17 @@ private Q_SLOTS:
     void exitHandlerBeforeSave_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("peso");      // typed into the focused weight edit
-        QTest::addColumn<bool>("refuse");       // the exit handler refuses it
+        QTest::addColumn<QString>("peso");   // typed into the focused weight edit
+        QTest::addColumn<bool>("refuse");    // the exit handler refuses it
         for (const char* command : {"B_Grava", "Grava1", "B_Novo", "close, Yes"}) {
             QTest::addRow("%s", command) << command << "7" << false;
             QTest::addRow("%s, handler refuses", command) << command << "7" << true;
         }
         // A text the field cannot take stops the save before the handler.
-        QTest::addRow("B_Grava, not a number") << "B_Grava" << "7x" << false;
-        QTest::addRow("close, Yes, not a number") << "close, Yes" << "7x" << false;
+        QTest::addRow("B_Grava, not a number") << "B_Grava"
+                                               << "7x" << false;
+        QTest::addRow("close, Yes, not a number") << "close, Yes"
+                                                  << "7x" << false;
     }
 
     void exitHandlerBeforeSave()
@@ -624,33 +644,33 @@ private Q_SLOTS:
         const bool open = whileOpen(
             e, [&] { s.B_Novo->click(); },
             [&] {
-                typeInto(e.edCodigo, "10");
-                typeInto(e.edNome, "PICANHA");
-                typeInto(e.edPeso, peso);   // focus stays here
-                e.pesoExitRuns = 0;
-                e.refusePeso = refuse;
-                save(e, command);
-                if (!stopped)
-                    return;
-                QCOMPARE(e.pesoExitRuns, refuse ? 1 : 0);
-                if (refuse)
-                    QCOMPARE(e.pesoSeenByExit.toText(), QString("7"));
-                // Stopped before anything was posted, the focus on the field.
-                QVERIFY(e.isVisible());
-                QCOMPARE(runsAtCommit, -1);
-                QCOMPARE(s.MainTable.state(), data::DataSetState::Insert);
-                QCOMPARE(QApplication::focusWidget(), e.edPeso);
-                QVERIFY(e.edPeso->hasExitHandler());
-                QCOMPARE(plant->errors.size(), 1);
-                if (refuse)
-                    QCOMPARE(plant->errors.first(), QString("Peso inválido."));
-                QCOMPARE(e.edPeso->text(), peso);
-                QCOMPARE(plant->itemRows(), initialRows);
-                // Accepted now: the handler (given back) runs once more.
-                e.refusePeso = false;
-                typeInto(e.edPeso, "7");
-                plant->messages->answers = {ui::Answer::Yes};
-                save(e, command);
+            typeInto(e.edCodigo, "10");
+            typeInto(e.edNome, "PICANHA");
+            typeInto(e.edPeso, peso);   // focus stays here
+            e.pesoExitRuns = 0;
+            e.refusePeso = refuse;
+            save(e, command);
+            if (!stopped)
+                return;
+            QCOMPARE(e.pesoExitRuns, refuse ? 1 : 0);
+            if (refuse)
+                QCOMPARE(e.pesoSeenByExit.toText(), QString("7"));
+            // Stopped before anything was posted, the focus on the field.
+            QVERIFY(e.isVisible());
+            QCOMPARE(runsAtCommit, -1);
+            QCOMPARE(s.MainTable.state(), data::DataSetState::Insert);
+            QCOMPARE(QApplication::focusWidget(), e.edPeso);
+            QVERIFY(e.edPeso->hasExitHandler());
+            QCOMPARE(plant->errors.size(), 1);
+            if (refuse)
+                QCOMPARE(plant->errors.first(), QString("Peso inválido."));
+            QCOMPARE(e.edPeso->text(), peso);
+            QCOMPARE(plant->itemRows(), initialRows);
+            // Accepted now: the handler (given back) runs once more.
+            e.refusePeso = false;
+            typeInto(e.edPeso, "7");
+            plant->messages->answers = {ui::Answer::Yes};
+            save(e, command);
             });
         QCOMPARE(runsAtCommit, refuse ? 2 : 1);
         QCOMPARE(pesoAtCommit, QString("7"));
@@ -690,19 +710,19 @@ private Q_SLOTS:
         whileOpen(
             e, [&] { s.B_Altera->click(); },
             [&] {
-                for (QToolButton* b : e.findChildren<QToolButton*>())
-                    if (qstrcmp(b->metaObject()->className(), "QToolButton") == 0 && b->isEnabled())
-                        enabledWhileLocked << b->objectName();
-                for (QAction* a : e.findChildren<QAction*>())
-                    if (qstrcmp(a->metaObject()->className(), "QAction") == 0 && a->isEnabled() && !a->isSeparator())
-                        enabledWhileLocked << a->objectName();
-                for (ui::DBGrid* g : e.findChildren<ui::DBGrid*>())
-                    if (!g->isReadOnly())
-                        writableGrids << g->objectName();
-                sairEnabled = e.B_Sair->isEnabled() && e.Sair1->isEnabled();
-                editsWritable = !e.edNome->isReadOnly();
-                e.edNome->setFocus();   // where the editor would open again without its show handler
-                e.B_Sair->click();
+            for (QToolButton* b : e.findChildren<QToolButton*>())
+                if (qstrcmp(b->metaObject()->className(), "QToolButton") == 0 && b->isEnabled())
+                    enabledWhileLocked << b->objectName();
+            for (QAction* a : e.findChildren<QAction*>())
+                if (qstrcmp(a->metaObject()->className(), "QAction") == 0 && a->isEnabled() && !a->isSeparator())
+                    enabledWhileLocked << a->objectName();
+            for (ui::DBGrid* g : e.findChildren<ui::DBGrid*>())
+                if (!g->isReadOnly())
+                    writableGrids << g->objectName();
+            sairEnabled = e.B_Sair->isEnabled() && e.Sair1->isEnabled();
+            editsWritable = !e.edNome->isReadOnly();
+            e.edNome->setFocus();   // where the editor would open again without its show handler
+            e.B_Sair->click();
             });
         enabledWhileLocked.removeAll(QString());   // the tool bar's and menus' own actions
         QCOMPARE(enabledWhileLocked, (QStringList{"B_Sair", "Sair1"}));
@@ -717,12 +737,13 @@ private Q_SLOTS:
         plant->setRights({});
         if (changeInBetween) {
             QWidget* focusedOnChange = nullptr;
-            whileOpen(e, [&] { e.AlteraRegistro(s.MainTable); },
-                      [&] {
-                          focusedOnChange = QApplication::focusWidget();
-                          e.edNome->setFocus();
-                          e.B_Sair->click();
-                      });
+            whileOpen(
+                e, [&] { e.AlteraRegistro(s.MainTable); },
+                [&] {
+                focusedOnChange = QApplication::focusWidget();
+                e.edNome->setFocus();
+                e.B_Sair->click();
+                });
             QCOMPARE(focusedOnChange, e.edCodigo);
         }
         // ... the next new record gets the states the lock stored.
@@ -732,16 +753,16 @@ private Q_SLOTS:
         whileOpen(
             e, [&] { s.B_Novo->click(); },
             [&] {
-                focusedOnNew = QApplication::focusWidget();
-                grava = e.B_Grava->isEnabled();
-                grava1 = e.Grava1->isEnabled();
-                novo = e.B_Novo->isEnabled() && e.Novo1->isEnabled();
-                historico = e.B_Historico->isEnabled();
-                modifica = e.Modifica1->isEnabled();
-                adiciona = e.Adiciona1->isEnabled();
-                gridWritable = !e.grdItens->isReadOnly();
-                otherGridReadOnly = grdSomenteLeitura->isReadOnly();
-                e.B_Sair->click();
+            focusedOnNew = QApplication::focusWidget();
+            grava = e.B_Grava->isEnabled();
+            grava1 = e.Grava1->isEnabled();
+            novo = e.B_Novo->isEnabled() && e.Novo1->isEnabled();
+            historico = e.B_Historico->isEnabled();
+            modifica = e.Modifica1->isEnabled();
+            adiciona = e.Adiciona1->isEnabled();
+            gridWritable = !e.grdItens->isReadOnly();
+            otherGridReadOnly = grdSomenteLeitura->isReadOnly();
+            e.B_Sair->click();
             });
         QVERIFY(grava && grava1 && novo && adiciona);
         QVERIFY(!historico);
@@ -762,11 +783,13 @@ private Q_SLOTS:
         auto* many = new QWidget(e.clientArea());
         for (int i = 0; i < 600; ++i)
             new QToolButton(many);
-        whileOpen(e, [&] { s.B_Altera->click(); }, [&] { e.B_Sair->click(); });
+        whileOpen(
+            e, [&] { s.B_Altera->click(); }, [&] { e.B_Sair->click(); });
         QCOMPARE(e.SavedObjectsCount, int(e.SavedObjects.size()));
         QCOMPARE(e.SavedObjects.size(), size_t(513));
         plant->setRights({});
-        whileOpen(e, [&] { s.B_Novo->click(); }, [&] { e.B_Sair->click(); });
+        whileOpen(
+            e, [&] { s.B_Novo->click(); }, [&] { e.B_Sair->click(); });
         QCOMPARE(e.SavedObjectsCount, 0);
         for (QToolButton* b : many->findChildren<QToolButton*>())
             QVERIFY(b->isEnabled());
@@ -779,13 +802,14 @@ private Q_SLOTS:
         TF_ItemDetalhe& e = s.editor();
         goTo(s, 2);
         bool novo = true, grava = true;
-        whileOpen(e, [&] { e.ConsultaRegistro(s.MainTable); },
-                  [&] {
-                      novo = e.B_Novo->isEnabled() || e.Novo1->isEnabled();
-                      grava = e.B_Grava->isEnabled() || e.Grava1->isEnabled();
-                      QCOMPARE(s.MainTable.state(), data::DataSetState::Browse);
-                      e.B_Sair->click();
-                  });
+        whileOpen(
+            e, [&] { e.ConsultaRegistro(s.MainTable); },
+            [&] {
+            novo = e.B_Novo->isEnabled() || e.Novo1->isEnabled();
+            grava = e.B_Grava->isEnabled() || e.Grava1->isEnabled();
+            QCOMPARE(s.MainTable.state(), data::DataSetState::Browse);
+            e.B_Sair->click();
+            });
         QVERIFY(!novo && !grava);
         QVERIFY(e.B_Novo->isEnabled() && e.Novo1->isEnabled());
         QVERIFY(e.B_Grava->isEnabled() && e.Grava1->isEnabled());
@@ -826,22 +850,22 @@ private Q_SLOTS:
         whileOpen(
             e, [&] { s.B_Altera->click(); },
             [&] {
-                e.grdItens->setSelectedColumn(column);
-                auto* start = e.findChild<QWidget*>(from);
-                start->setFocus();
-                if (auto* edit = qobject_cast<ui::DBEdit*>(start))
-                    typeInto(edit, edit == e.edNome ? "COSTELA" : "5");
-                if (start == e.memoObs)
-                    QTest::keyClicks(e.memoObs, "a");
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                if (start == e.memoObs)
-                    QTest::keyClicks(e.memoObs, "b");
-                focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-                selected = e.grdItens->selectedColumn();
-                recNo = s.MainTable.recNo();
-                memo = e.memoObs->toPlainText();
-                nome = current(s.MainTable, "NOME");
-                e.done(QDialog::Rejected);
+            e.grdItens->setSelectedColumn(column);
+            auto* start = e.findChild<QWidget*>(from);
+            start->setFocus();
+            if (auto* edit = qobject_cast<ui::DBEdit*>(start))
+                typeInto(edit, edit == e.edNome ? "COSTELA" : "5");
+            if (start == e.memoObs)
+                QTest::keyClicks(e.memoObs, "a");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (start == e.memoObs)
+                QTest::keyClicks(e.memoObs, "b");
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            selected = e.grdItens->selectedColumn();
+            recNo = s.MainTable.recNo();
+            memo = e.memoObs->toPlainText();
+            nome = current(s.MainTable, "NOME");
+            e.done(QDialog::Rejected);
             });
         QCOMPARE(focused, focusAfter);
         QCOMPARE(selected, columnAfter);

@@ -26,7 +26,7 @@ void activate(QWidget& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
-}  // namespace
+}   // namespace
 
 class TestEntryGrid5 : public QObject {
     Q_OBJECT
@@ -39,17 +39,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("hasUser");
         QTest::addColumn<Rights>("rights");
-        QTest::addColumn<QString>("hidden");        // button the descendant hides, if any
-        QTest::addColumn<bool>("hiddenEnabled");    // the state it was left in
-        QTest::addColumn<int>("width");             // window width; 0 = the base's
+        QTest::addColumn<QString>("hidden");       // button the descendant hides, if any
+        QTest::addColumn<bool>("hiddenEnabled");   // the state it was left in
+        QTest::addColumn<int>("width");            // window width; 0 = the base's
         QTest::addColumn<bool>("novo");
         QTest::addColumn<bool>("altera");
         QTest::addColumn<bool>("exclui");
         QTest::addColumn<bool>("print");
 
-        QTest::newRow("empty, all rights") << 0 << true << Rights{} << "" << false << 0 << true << false << false << false;
-        QTest::newRow("empty, NO_Insert") << 0 << true << Rights{true, false, false} << "" << false << 0 << false << false
-                                          << false << false;
+        QTest::newRow("empty, all rights")
+            << 0 << true << Rights{} << "" << false << 0 << true << false << false << false;
+        QTest::newRow("empty, NO_Insert")
+            << 0 << true << Rights{true, false, false} << "" << false << 0 << false << false << false << false;
         QTest::newRow("empty, NO_Update and NO_Delete")
             << 0 << true << Rights{false, true, true} << "" << false << 0 << true << false << false << false;
         QTest::newRow("rows, all rights") << 3 << true << Rights{} << "" << false << 0 << true << true << true << true;
@@ -110,8 +111,8 @@ private Q_SLOTS:
             {s.B_Novo, novo}, {s.B_Altera, altera}, {s.B_Exclui, exclui}, {s.B_Print, print}};
         for (auto [button, expected] : commands)
             button->setEnabled(!expected);
-        for (auto [item, expected] : {std::pair{s.Novo1, novo}, {s.Altera1, altera}, {s.Exclui1, exclui},
-                                      {s.Imprime1, print}})
+        for (auto [item, expected] :
+             {std::pair{s.Novo1, novo}, {s.Altera1, altera}, {s.Exclui1, exclui}, {s.Imprime1, print}})
             item->setEnabled(!expected);
         if (hiddenButton) {
             ui::ToolbarFrame::setVisible(s.ToolBar1, hiddenButton, false);
@@ -286,7 +287,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("preview");
         QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("column");     // the grid's column before Enter
+        QTest::addColumn<int>("column");   // the grid's column before Enter
         QTest::addColumn<QString>("focusAfter");
         QTest::addColumn<int>("columnAfter");
 
@@ -341,9 +342,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("novo");
         QTest::addColumn<QString>("sair");
         QTest::addColumn<QString>("altera");
-        QTest::newRow("English") << 3 << "&New" << "E&xit" << "&Edit";
-        QTest::newRow("Spanish") << 2 << "&Nuevo" << "&Salir" << "&Edita";
-        QTest::newRow("Portuguese") << 1 << "&Novo" << "&Sair" << "&Altera";
+        QTest::newRow("English") << 3 << "&New"
+                                 << "E&xit"
+                                 << "&Edit";
+        QTest::newRow("Spanish") << 2 << "&Nuevo"
+                                 << "&Salir"
+                                 << "&Edita";
+        QTest::newRow("Portuguese") << 1 << "&Novo"
+                                    << "&Sair"
+                                    << "&Altera";
     }
 
     void languageSwitch()

@@ -61,7 +61,9 @@ class FailingListing : public TF_Listagem5 {
 public:
     explicit FailingListing(bool& freed) : freed_(freed)
     {
-        beforePrint = [](report::Report&) { throw data::DatabaseError(QStringLiteral("Falha ao preparar a listagem.")); };
+        beforePrint = [](report::Report&) {
+            throw data::DatabaseError(QStringLiteral("Falha ao preparar a listagem."));
+        };
     }
     ~FailingListing() override { freed_ = true; }
 
@@ -77,7 +79,7 @@ protected:
     std::unique_ptr<TF_Listagem5> CriaListagem() override { return std::make_unique<FailingListing>(listingFreed); }
 };
 
-}  // namespace
+}   // namespace
 
 class TestEntryGrid5Print : public QObject {
     Q_OBJECT
@@ -178,10 +180,12 @@ private Q_SLOTS:
         s.Grid = nullptr;
         activate(s);
         bool modal = false;
-        auto watcher = test::whenModal([&](QWidget* m) {
+        auto watcher = test::whenModal(
+            [&](QWidget* m) {
             modal = true;
             QTest::keyClick(m, Qt::Key_Escape);
-        }, 300);
+            },
+            300);
         s.B_Print->click();
         QTest::qWait(400);
         QVERIFY(!modal);
@@ -199,10 +203,12 @@ private Q_SLOTS:
         TF_ItensFalha s;
         activate(s);
         bool modal = false;
-        auto watcher = test::whenModal([&](QWidget* m) {
+        auto watcher = test::whenModal(
+            [&](QWidget* m) {
             modal = true;
             QTest::keyClick(m, Qt::Key_Escape);
-        }, 300);
+            },
+            300);
         s.B_Print->click();
         QCOMPARE(plant.errors, QStringList{QStringLiteral("Falha ao preparar a listagem.")});
         QVERIFY(s.listingFreed);

@@ -41,7 +41,7 @@ struct Screen {
     }
 };
 
-}  // namespace
+}   // namespace
 
 class TestSingleForm5 : public QObject {
     Q_OBJECT

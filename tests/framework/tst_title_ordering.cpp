@@ -29,9 +29,9 @@ int linesContaining(const QStringList& lines, const QString& text)
 
 void clickTitle(QHeaderView* header, int section)
 {
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                             header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2));
 }
 
 QStringList column(const data::Query& q, int c)
@@ -42,7 +42,7 @@ QStringList column(const data::Query& q, int c)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(WhereMarkerRule)
 
@@ -60,42 +60,47 @@ private Q_SLOTS:
         const auto browse = WhereMarkerRule::WhenStatementHasNone;
         const auto editor = WhereMarkerRule::WhenNoOrderByFound;
 
-        QTest::newRow("first click adds both markers")
-            << QStringList{Base} << "NOME" << "" << browse << QStringList{Base, W, O, "ORDER BY \"NOME\""};
+        QTest::newRow("first click adds both markers") << QStringList{Base} << "NOME"
+                                                       << "" << browse << QStringList{Base, W, O, "ORDER BY \"NOME\""};
         QTest::newRow("a click on another column replaces the section")
-            << QStringList{Base, W, O, "ORDER BY \"NOME\""} << "PESO" << "" << browse
-            << QStringList{Base, W, O, "ORDER BY \"PESO\""};
+            << QStringList{Base, W, O, "ORDER BY \"NOME\""} << "PESO"
+            << "" << browse << QStringList{Base, W, O, "ORDER BY \"PESO\""};
         QTest::newRow("the filter's WHERE section stays")
-            << QStringList{Base, W, "WHERE X.PESO > 0", O, "ORDER BY \"NOME\""} << "CODIGO" << "" << browse
-            << QStringList{Base, W, "WHERE X.PESO > 0", O, "ORDER BY \"CODIGO\""};
+            << QStringList{Base, W, "WHERE X.PESO > 0", O, "ORDER BY \"NOME\""} << "CODIGO"
+            << "" << browse << QStringList{Base, W, "WHERE X.PESO > 0", O, "ORDER BY \"CODIGO\""};
         QTest::newRow("the last ORDER BY marker counts")
-            << QStringList{Base, O, "ORDER BY \"A\"", W, O, "ORDER BY \"B\"", ", \"C\""} << "D" << "" << browse
-            << QStringList{Base, O, "ORDER BY \"A\"", W, O, "ORDER BY \"D\""};
+            << QStringList{Base, O, "ORDER BY \"A\"", W, O, "ORDER BY \"B\"", ", \"C\""} << "D"
+            << "" << browse << QStringList{Base, O, "ORDER BY \"A\"", W, O, "ORDER BY \"D\""};
         QTest::newRow("ORDER BY marker on the first line counts as none")
-            << QStringList{O + " " + Base, "ORDER BY 1"} << "NOME" << "" << browse
-            << QStringList{O + " " + Base, "ORDER BY 1", W, O, "ORDER BY \"NOME\""};
+            << QStringList{O + " " + Base, "ORDER BY 1"} << "NOME"
+            << "" << browse << QStringList{O + " " + Base, "ORDER BY 1", W, O, "ORDER BY \"NOME\""};
         QTest::newRow("WHERE marker present: no second one")
-            << QStringList{Base, W} << "NOME" << "" << browse << QStringList{Base, W, O, "ORDER BY \"NOME\""};
+            << QStringList{Base, W} << "NOME"
+            << "" << browse << QStringList{Base, W, O, "ORDER BY \"NOME\""};
         QTest::newRow("WHERE marker inside a line: no second one")
-            << QStringList{Base + " " + W} << "NOME" << "" << browse
-            << QStringList{Base + " " + W, O, "ORDER BY \"NOME\""};
+            << QStringList{Base + " " + W} << "NOME"
+            << "" << browse << QStringList{Base + " " + W, O, "ORDER BY \"NOME\""};
         QTest::newRow("editor: no ORDER BY marker adds WHERE whatever the statement holds")
-            << QStringList{Base, W} << "NOME" << "" << editor << QStringList{Base, W, W, O, "ORDER BY \"NOME\""};
+            << QStringList{Base, W} << "NOME"
+            << "" << editor << QStringList{Base, W, W, O, "ORDER BY \"NOME\""};
         QTest::newRow("editor: ORDER BY marker found adds no WHERE")
-            << QStringList{Base, O, "ORDER BY \"NOME\""} << "PESO" << "" << editor
-            << QStringList{Base, O, "ORDER BY \"PESO\""};
+            << QStringList{Base, O, "ORDER BY \"NOME\""} << "PESO"
+            << "" << editor << QStringList{Base, O, "ORDER BY \"PESO\""};
         QTest::newRow("editor: ORDER BY marker on the first line counts as none")
-            << QStringList{O, Base} << "PESO" << "" << editor << QStringList{O, Base, W, O, "ORDER BY \"PESO\""};
-        QTest::newRow("table view: descending") << QStringList{Base} << "NOME" << "DESC" << browse
-                                                << QStringList{Base, W, O, "ORDER BY \"NOME\" DESC"};
+            << QStringList{O, Base} << "PESO"
+            << "" << editor << QStringList{O, Base, W, O, "ORDER BY \"PESO\""};
+        QTest::newRow("table view: descending")
+            << QStringList{Base} << "NOME"
+            << "DESC" << browse << QStringList{Base, W, O, "ORDER BY \"NOME\" DESC"};
         QTest::newRow("table view: ascending replaces descending")
-            << QStringList{Base, W, O, "ORDER BY \"NOME\" DESC"} << "NOME" << "ASC" << browse
-            << QStringList{Base, W, O, "ORDER BY \"NOME\" ASC"};
+            << QStringList{Base, W, O, "ORDER BY \"NOME\" DESC"} << "NOME"
+            << "ASC" << browse << QStringList{Base, W, O, "ORDER BY \"NOME\" ASC"};
         QTest::newRow("double quote in the field name is doubled")
-            << QStringList{Base} << "NO\"ME" << "" << browse << QStringList{Base, W, O, "ORDER BY \"NO\"\"ME\""};
+            << QStringList{Base} << "NO\"ME"
+            << "" << browse << QStringList{Base, W, O, "ORDER BY \"NO\"\"ME\""};
         QTest::newRow("a name cannot close its quotes")
-            << QStringList{Base} << "X\" desc, \"Y" << "" << browse
-            << QStringList{Base, W, O, "ORDER BY \"X\"\" desc, \"\"Y\""};
+            << QStringList{Base} << "X\" desc, \"Y"
+            << "" << browse << QStringList{Base, W, O, "ORDER BY \"X\"\" desc, \"\"Y\""};
     }
 
     void ordenaPorCampo()
@@ -140,7 +145,7 @@ private Q_SLOTS:
     // the one its header shows; the header then shows the new order alone.
     void tableViewDirection_data()
     {
-        QTest::addColumn<int>("shown");       // GridTableView::SortOrder of the focused column
+        QTest::addColumn<int>("shown");   // GridTableView::SortOrder of the focused column
         QTest::addColumn<QString>("clause");
         QTest::addColumn<int>("after");
         QTest::addColumn<QStringList>("names");

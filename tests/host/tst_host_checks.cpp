@@ -33,7 +33,7 @@ QByteArray digestOf(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-}  // namespace
+}   // namespace
 
 class TestHostChecks : public QObject {
     Q_OBJECT
@@ -75,14 +75,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing, in a missing folder")
             << u"nao/existe/plant.db"_s << QByteArray("-") << u"O banco de dados da planta \"%1\" não existe."_s;
-        QTest::newRow("missing") << u"outra.db"_s << QByteArray("-") << u"O banco de dados da planta \"%1\" não existe."_s;
+        QTest::newRow("missing") << u"outra.db"_s << QByteArray("-")
+                                 << u"O banco de dados da planta \"%1\" não existe."_s;
         QTest::newRow("empty file") << u"vazio.db"_s << QByteArray()
                                     << u"O arquivo \"%1\" não é um banco de dados da planta (está vazio)."_s;
         QTest::newRow("text file") << u"notas.txt"_s << QByteArray("Pesagem de 05/03: 1200 kg\n")
                                    << u"O arquivo \"%1\" não é um banco de dados da planta."_s;
-        QTest::newRow("a database, not a plant")
-            << u"agenda.db"_s << QByteArray("sqlite") << u"O arquivo \"%1\" é um banco de dados, mas não de uma planta."_s;
-        QTest::newRow("a folder") << u"pasta"_s << QByteArray("/") << u"\"%1\" não é um arquivo de banco de dados da planta."_s;
+        QTest::newRow("a database, not a plant") << u"agenda.db"_s << QByteArray("sqlite")
+                                                 << u"O arquivo \"%1\" é um banco de dados, mas não de uma planta."_s;
+        QTest::newRow("a folder") << u"pasta"_s << QByteArray("/")
+                                  << u"\"%1\" não é um arquivo de banco de dados da planta."_s;
     }
 
     void plantFileMustBeAPlant()
@@ -140,8 +142,8 @@ private Q_SLOTS:
                                        << u"O usuário \"orvek$desligado\" está inativo na planta."_s;
         QTest::newRow("unknown company") << QStringList{u"--company"_s, u"99"_s} << 1
                                          << u"A empresa 99 não existe na planta."_s;
-        QTest::newRow("company not a number") << QStringList{u"--company"_s, u"matriz"_s} << 2
-                                              << u"empresa inválida: \"matriz\""_s;
+        QTest::newRow("company not a number")
+            << QStringList{u"--company"_s, u"matriz"_s} << 2 << u"empresa inválida: \"matriz\""_s;
         QTest::newRow("language 4") << QStringList{u"--language"_s, u"4"_s} << 2
                                     << u"idioma inválido: \"4\"; use 1 (português), 2 (espanhol) ou 3 (inglês)"_s;
         QTest::newRow("language a word") << QStringList{u"--language"_s, u"pt"_s} << 2 << u"idioma inválido: \"pt\""_s;

@@ -33,15 +33,14 @@ namespace test {
 
 // Eight rows with the awkward names: a quote, accents in both cases, a
 // percent sign, an underscore, a NULL name; codes 1 to 8.
-inline const QString kAwkwardRows = QStringLiteral(
-    "select 'Pão d''Alho' \"Nome\", 1 \"Código\" from dual union all "
-    "select 'PÃO FRANCÊS', 2 from dual union all "
-    "select '50% Magro', 3 from dual union all "
-    "select '500 Gramas', 4 from dual union all "
-    "select 'Linha_A', 5 from dual union all "
-    "select 'LinhaXA', 6 from dual union all "
-    "select NULL, 7 from dual union all "
-    "select 'pão doce', 8 from dual");
+inline const QString kAwkwardRows = QStringLiteral("select 'Pão d''Alho' \"Nome\", 1 \"Código\" from dual union all "
+                                                   "select 'PÃO FRANCÊS', 2 from dual union all "
+                                                   "select '50% Magro', 3 from dual union all "
+                                                   "select '500 Gramas', 4 from dual union all "
+                                                   "select 'Linha_A', 5 from dual union all "
+                                                   "select 'LinhaXA', 6 from dual union all "
+                                                   "select NULL, 7 from dual union all "
+                                                   "select 'pão doce', 8 from dual");
 
 // The module started over the demo plant, as a host starts it. Errors the
 // module reports are collected in errors instead of being shown; message
@@ -195,14 +194,21 @@ inline void addKeyRows()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("F3 in the grid searches") << int(Qt::Key_F3) << "grid" << "searched";
-    QTest::newRow("F3 in the search box searches") << int(Qt::Key_F3) << "box" << "searched";
+    QTest::newRow("F3 in the grid searches") << int(Qt::Key_F3) << "grid"
+                                             << "searched";
+    QTest::newRow("F3 in the search box searches") << int(Qt::Key_F3) << "box"
+                                                   << "searched";
     // Nothing found: the box keeps the focus, for the text to be corrected.
-    QTest::newRow("Enter in the search box searches") << int(Qt::Key_Return) << "box" << "searched, box";
-    QTest::newRow("keypad Enter in the search box too") << int(Qt::Key_Enter) << "box" << "searched, box";
-    QTest::newRow("Enter in the grid confirms") << int(Qt::Key_Return) << "grid" << "confirmed";
-    QTest::newRow("Esc in the grid cancels") << int(Qt::Key_Escape) << "grid" << "cancelled";
-    QTest::newRow("Esc in the search box cancels") << int(Qt::Key_Escape) << "box" << "cancelled";
+    QTest::newRow("Enter in the search box searches") << int(Qt::Key_Return) << "box"
+                                                      << "searched, box";
+    QTest::newRow("keypad Enter in the search box too") << int(Qt::Key_Enter) << "box"
+                                                        << "searched, box";
+    QTest::newRow("Enter in the grid confirms") << int(Qt::Key_Return) << "grid"
+                                                << "confirmed";
+    QTest::newRow("Esc in the grid cancels") << int(Qt::Key_Escape) << "grid"
+                                             << "cancelled";
+    QTest::newRow("Esc in the search box cancels") << int(Qt::Key_Escape) << "box"
+                                                   << "cancelled";
 }
 
 // Types kNotFound, presses the key of the current row (columns of
@@ -245,14 +251,27 @@ inline void addWordSearchMenuRows()
     addMenuColumns();
     const QStringList popup1 = popupMenu1(QStringLiteral("&Localizar"));
     const QStringList popup2{QStringLiteral("Localizar\tEnter")};
-    QTest::newRow("dialog: Localizar searches") << "dialog" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
-    QTest::newRow("dialog: OK confirms") << "dialog" << "PopupMenu1" << popup1 << "OK1" << "confirmed";
-    QTest::newRow("dialog: Cancela cancels") << "dialog" << "PopupMenu1" << popup1 << "Cancela1" << "cancelled";
-    QTest::newRow("grid: Localizar searches") << "grid" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
-    QTest::newRow("grid: OK confirms") << "grid" << "PopupMenu1" << popup1 << "OK1" << "confirmed";
-    QTest::newRow("grid: Cancela cancels") << "grid" << "PopupMenu1" << popup1 << "Cancela1" << "cancelled";
-    QTest::newRow("search box: Localizar searches, then the grid")
-        << "box" << "PopupMenu2" << popup2 << "Localizar1" << "searched, grid";
+    QTest::newRow("dialog: Localizar searches") << "dialog"
+                                                << "PopupMenu1" << popup1 << "Pesquisar1"
+                                                << "searched";
+    QTest::newRow("dialog: OK confirms") << "dialog"
+                                         << "PopupMenu1" << popup1 << "OK1"
+                                         << "confirmed";
+    QTest::newRow("dialog: Cancela cancels") << "dialog"
+                                             << "PopupMenu1" << popup1 << "Cancela1"
+                                             << "cancelled";
+    QTest::newRow("grid: Localizar searches") << "grid"
+                                              << "PopupMenu1" << popup1 << "Pesquisar1"
+                                              << "searched";
+    QTest::newRow("grid: OK confirms") << "grid"
+                                       << "PopupMenu1" << popup1 << "OK1"
+                                       << "confirmed";
+    QTest::newRow("grid: Cancela cancels") << "grid"
+                                           << "PopupMenu1" << popup1 << "Cancela1"
+                                           << "cancelled";
+    QTest::newRow("search box: Localizar searches, then the grid") << "box"
+                                                                   << "PopupMenu2" << popup2 << "Localizar1"
+                                                                   << "searched, grid";
 }
 
 // Right-clicks widget at a point (the context-menu request the window system
@@ -278,8 +297,7 @@ inline void choose(QMenu* menu, const QString& itemName)
             return;
         }
     }
-    QTest::qFail(qPrintable(QStringLiteral("no item %1 in %2").arg(itemName, menu->objectName())), __FILE__,
-                 __LINE__);
+    QTest::qFail(qPrintable(QStringLiteral("no item %1 in %2").arg(itemName, menu->objectName())), __FILE__, __LINE__);
 }
 
 // The captions of a menu's items, a separator as an empty text.
@@ -310,8 +328,8 @@ void chooseFromContextMenuOfRow(Dialog& d, QTableView* grid, After& seen)
     else if (where == QLatin1String("grid"))
         target = grid->viewport();
     const bool freePart = where == QLatin1String("dialog") || where == QLatin1String("panel");
-    QMenu* popped = rightClick(&d, target, freePart ? QPoint(target->width() - 5, target->height() / 2)
-                                                    : target->rect().center());
+    QMenu* popped =
+        rightClick(&d, target, freePart ? QPoint(target->width() - 5, target->height() / 2) : target->rect().center());
     const QString shown = popped ? popped->objectName() : QString();
     seen = after(d, d.Query, grid);
     seen.menu = shown;
@@ -383,8 +401,7 @@ inline void addSearchBoxRows()
     QTest::newRow("the text changed since the search: Enter searches again")
         << "text=p f3 text=5 enter" << true << 2 << "grid" << 0 << "";
     QTest::newRow("nothing found: the box keeps the focus") << "text=xyz enter" << true << 0 << "box" << -1 << "";
-    QTest::newRow("and Enter again confirms no empty grid") << "text=xyz enter enter" << true << 0 << "box" << -1
-                                                            << "";
+    QTest::newRow("and Enter again confirms no empty grid") << "text=xyz enter enter" << true << 0 << "box" << -1 << "";
     QTest::newRow("no search of this text yet: Enter searches, whatever the arrows did")
         << "text=p down down enter" << true << 3 << "grid" << 0 << "";
 }
@@ -392,12 +409,10 @@ inline void addSearchBoxRows()
 template <typename Dialog>
 void typeSteps(Dialog& d, const QString& steps)
 {
-    static const QHash<QString, Qt::Key> keys{{QStringLiteral("enter"), Qt::Key_Return},
-                                              {QStringLiteral("f3"), Qt::Key_F3},
-                                              {QStringLiteral("up"), Qt::Key_Up},
-                                              {QStringLiteral("down"), Qt::Key_Down},
-                                              {QStringLiteral("pgup"), Qt::Key_PageUp},
-                                              {QStringLiteral("pgdn"), Qt::Key_PageDown}};
+    static const QHash<QString, Qt::Key> keys{
+        {QStringLiteral("enter"), Qt::Key_Return}, {QStringLiteral("f3"), Qt::Key_F3},
+        {QStringLiteral("up"), Qt::Key_Up},        {QStringLiteral("down"), Qt::Key_Down},
+        {QStringLiteral("pgup"), Qt::Key_PageUp},  {QStringLiteral("pgdn"), Qt::Key_PageDown}};
     d.Word_Search->setFocus();
     for (const QString& step : steps.split(QLatin1Char(' '))) {
         if (!d.isVisible())
@@ -432,9 +447,9 @@ AfterKeys afterKeys(Dialog& d, QTableView* grid)
     if (!seen.open)
         return seen;
     seen.rows = d.Query.isActive() ? d.Query.recordCount() : 0;
-    seen.focus = d.focusWidget() == grid ? QStringLiteral("grid")
+    seen.focus = d.focusWidget() == grid            ? QStringLiteral("grid")
                  : d.focusWidget() == d.Word_Search ? QStringLiteral("box")
-                                                     : QStringLiteral("elsewhere");
+                                                    : QStringLiteral("elsewhere");
     seen.current = seen.rows > 0 ? grid->currentIndex().row() : -1;
     if (seen.rows > 0 && d.Query.recNo() != seen.current)
         QTest::qFail("the grid's row is not the query's", __FILE__, __LINE__);
@@ -477,9 +492,12 @@ inline void addKeptRows()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("value");
-    QTest::newRow("search text") << "search text" << "picanha";
-    QTest::newRow("case: Minúsculas") << "button" << "RadioMinuscula";
-    QTest::newRow("case: Idêntico") << "button" << "RadioIdentico";
+    QTest::newRow("search text") << "search text"
+                                 << "picanha";
+    QTest::newRow("case: Minúsculas") << "button"
+                                      << "RadioMinuscula";
+    QTest::newRow("case: Idêntico") << "button"
+                                    << "RadioIdentico";
     QTest::newRow("window size") << "size" << kSize;
     QTest::newRow("window place") << "place" << kPlace;
 }
@@ -515,4 +533,4 @@ inline void expectKept(QDialog& d, QLineEdit* box, const QString& what, const QS
     }
 }
 
-}  // namespace test
+}   // namespace test

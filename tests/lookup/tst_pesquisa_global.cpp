@@ -26,15 +26,15 @@ using Act = test::Act<TF_PesquisaGlobal>;
 // The awkward rows; the statement compares the upper-cased name with the
 // parameter, as the callers of this dialog write it.
 const QString kRows = test::kAwkwardRows;
-const QString kSample = QStringLiteral("select * from (") + kRows +
-                        QStringLiteral(") x\nwhere Upper(\"Nome\") like :WordSearch");
+const QString kSample =
+    QStringLiteral("select * from (") + kRows + QStringLiteral(") x\nwhere Upper(\"Nome\") like :WordSearch");
 
 void clickTitle(TF_PesquisaGlobal& d, int c)
 {
     test::clickTitle(d.DBGrid1, c);
 }
 
-}  // namespace
+}   // namespace
 
 class TestPesquisaGlobal : public QObject {
     Q_OBJECT
@@ -51,7 +51,8 @@ class TestPesquisaGlobal : public QObject {
         dialog->Query.setSql(sql);
         dialog->ResultField = resultField;
         dialog->WordSearch = wordSearch;
-        return test::openAndAct(*dialog, [this] { return dialog->Open(); }, act);
+        return test::openAndAct(
+            *dialog, [this] { return dialog->Open(); }, act);
     }
 
 private Q_SLOTS:
@@ -81,10 +82,7 @@ private Q_SLOTS:
     void cleanup() { session->expectNoErrors(); }
 
     // Runs first: nothing has been picked yet.
-    void getResultsBeforeAnyPickFails()
-    {
-        QVERIFY_THROWS_EXCEPTION(data::Error, dialog->GetResults(1));
-    }
+    void getResultsBeforeAnyPickFails() { QVERIFY_THROWS_EXCEPTION(data::Error, dialog->GetResults(1)); }
 
     // codes: the codes listed after the search, in statement order.
     void search_data()
@@ -93,15 +91,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("codes");
-        QTest::newRow("contents, empty: all but NULL") << 1 << "" << "enter" << "1,2,3,4,5,6,8";
-        QTest::newRow("starts, empty: all but NULL") << 2 << "" << "f3" << "1,2,3,4,5,6,8";
-        QTest::newRow("one row stays open") << 1 << "d'alho" << "button" << "1";
-        QTest::newRow("blanks trimmed, letters raised") << 2 << "  linha_  " << "enter" << "5,6";
-        QTest::newRow("percent is a wildcard") << 2 << "50%" << "enter" << "3,4";
-        QTest::newRow("ends") << 3 << "xa" << "f3" << "6";
-        QTest::newRow("ends misses a start") << 3 << "linha" << "enter" << "";
-        QTest::newRow("accent typed lower, raised as the database raises") << 1 << "pão" << "enter" << "1,2,8";
-        QTest::newRow("accent typed upper, database raises") << 2 << "PÃO" << "enter" << "1,2,8";
+        QTest::newRow("contents, empty: all but NULL") << 1 << ""
+                                                       << "enter"
+                                                       << "1,2,3,4,5,6,8";
+        QTest::newRow("starts, empty: all but NULL") << 2 << ""
+                                                     << "f3"
+                                                     << "1,2,3,4,5,6,8";
+        QTest::newRow("one row stays open") << 1 << "d'alho"
+                                            << "button"
+                                            << "1";
+        QTest::newRow("blanks trimmed, letters raised") << 2 << "  linha_  "
+                                                        << "enter"
+                                                        << "5,6";
+        QTest::newRow("percent is a wildcard") << 2 << "50%"
+                                               << "enter"
+                                               << "3,4";
+        QTest::newRow("ends") << 3 << "xa"
+                              << "f3"
+                              << "6";
+        QTest::newRow("ends misses a start") << 3 << "linha"
+                                             << "enter"
+                                             << "";
+        QTest::newRow("accent typed lower, raised as the database raises") << 1 << "pão"
+                                                                           << "enter"
+                                                                           << "1,2,8";
+        QTest::newRow("accent typed upper, database raises") << 2 << "PÃO"
+                                                             << "enter"
+                                                             << "1,2,8";
     }
 
     void search()
@@ -214,10 +230,10 @@ private Q_SLOTS:
     {
         run(QStringLiteral("select 'b' \"Nome\", 1 \"Código\" union all select 'a', 2 order by \"Código\""), 2, false,
             [](TF_PesquisaGlobal& d) {
-                clickTitle(d, 1);
-                QVERIFY(!d.Query.sql().constFirst().toLower().contains(QStringLiteral("order by")));
-                QCOMPARE(d.Query.recordCount(), 2);
-            });
+            clickTitle(d, 1);
+            QVERIFY(!d.Query.sql().constFirst().toLower().contains(QStringLiteral("order by")));
+            QCOMPARE(d.Query.recordCount(), 2);
+        });
     }
 
     void refusedOrderingRestoresTheStatement()
@@ -250,9 +266,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->GetResults(2).toText(), QStringLiteral("4"));
         QVERIFY(!dialog->Query.isActive());
         // A cancelled use and a confirmed empty grid leave the last pick.
-        const data::Value cancelled = run(kSample, 1, true, [](TF_PesquisaGlobal& d) {
-            QTest::keyClick(d.Word_Search, Qt::Key_Escape);
-        });
+        const data::Value cancelled =
+            run(kSample, 1, true, [](TF_PesquisaGlobal& d) { QTest::keyClick(d.Word_Search, Qt::Key_Escape); });
         const data::Value empty = run(kSample, 1, true, [](TF_PesquisaGlobal& d) {
             d.Word_Search->setText(QStringLiteral("nada disso"));
             QTest::keyClick(d.Word_Search, Qt::Key_Return);
@@ -328,14 +343,24 @@ private Q_SLOTS:
         const QStringList popup1 = test::popupMenu1(QStringLiteral("&Pesquisar"));
         const QStringList popup2{"&Localizar\tEnter"};
         test::addMenuColumns();
-        QTest::newRow("dialog: no menu") << "dialog" << "" << QStringList() << "" << "no menu";
-        QTest::newRow("grid: Pesquisar searches") << "grid" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
-        QTest::newRow("grid: OK confirms") << "grid" << "PopupMenu1" << popup1 << "OK1" << "confirmed";
-        QTest::newRow("grid: Cancela cancels") << "grid" << "PopupMenu1" << popup1 << "Cancela1" << "cancelled";
-        QTest::newRow("search panel: Localizar searches, then the grid")
-            << "panel" << "PopupMenu2" << popup2 << "Pesquisar2" << "searched, grid";
-        QTest::newRow("search box: Localizar searches, then the grid")
-            << "box" << "PopupMenu2" << popup2 << "Pesquisar2" << "searched, grid";
+        QTest::newRow("dialog: no menu") << "dialog"
+                                         << "" << QStringList() << ""
+                                         << "no menu";
+        QTest::newRow("grid: Pesquisar searches") << "grid"
+                                                  << "PopupMenu1" << popup1 << "Pesquisar1"
+                                                  << "searched";
+        QTest::newRow("grid: OK confirms") << "grid"
+                                           << "PopupMenu1" << popup1 << "OK1"
+                                           << "confirmed";
+        QTest::newRow("grid: Cancela cancels") << "grid"
+                                               << "PopupMenu1" << popup1 << "Cancela1"
+                                               << "cancelled";
+        QTest::newRow("search panel: Localizar searches, then the grid") << "panel"
+                                                                         << "PopupMenu2" << popup2 << "Pesquisar2"
+                                                                         << "searched, grid";
+        QTest::newRow("search box: Localizar searches, then the grid") << "box"
+                                                                       << "PopupMenu2" << popup2 << "Pesquisar2"
+                                                                       << "searched, grid";
     }
 
     void contextMenus()
@@ -352,8 +377,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("value");
-        QTest::newRow("mode: Iniciado por") << "button" << "RadioButton2";
-        QTest::newRow("mode: Finalizado por") << "button" << "RadioButton3";
+        QTest::newRow("mode: Iniciado por") << "button"
+                                            << "RadioButton2";
+        QTest::newRow("mode: Finalizado por") << "button"
+                                              << "RadioButton3";
         QTest::newRow("window size") << "size" << test::kSize;
         QTest::newRow("window place") << "place" << test::kPlace;
     }

@@ -38,7 +38,7 @@ void clickTitle(TF_PesquisaGlobal2& d, int c)
     test::clickTitle(d.DBGrid1, c);
 }
 
-}  // namespace
+}   // namespace
 
 class TestPesquisaGlobal2 : public QObject {
     Q_OBJECT
@@ -104,15 +104,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("codes");
-        QTest::newRow("one row stays open") << "same" << 1 << "d'Alho" << "button" << "1";
-        QTest::newRow("quote taken literally") << "same" << 4 << "Pão d'Alho" << "f3" << "1";
-        QTest::newRow("blanks ignored") << "same" << 4 << "  Linha_A  " << "enter" << "5";
-        QTest::newRow("underscore is a wildcard") << "same" << 2 << "Linha_A" << "enter" << "5,6";
-        QTest::newRow("upper: accent typed lower, raised") << "upper" << 2 << "pão" << "enter" << "1,2,8";
-        QTest::newRow("upper: plain letters raised") << "upper" << 3 << "alho" << "enter" << "1";
-        QTest::newRow("lower: both cases") << "lower" << 2 << "pão d" << "enter" << "1,8";
-        QTest::newRow("empty, contains: all but NULL") << "upper" << 1 << "" << "enter" << "1,2,3,4,5,6,8";
-        QTest::newRow("empty, equal: none") << "same" << 4 << "" << "f3" << "";
+        QTest::newRow("one row stays open") << "same" << 1 << "d'Alho"
+                                            << "button"
+                                            << "1";
+        QTest::newRow("quote taken literally") << "same" << 4 << "Pão d'Alho"
+                                               << "f3"
+                                               << "1";
+        QTest::newRow("blanks ignored") << "same" << 4 << "  Linha_A  "
+                                        << "enter"
+                                        << "5";
+        QTest::newRow("underscore is a wildcard") << "same" << 2 << "Linha_A"
+                                                  << "enter"
+                                                  << "5,6";
+        QTest::newRow("upper: accent typed lower, raised") << "upper" << 2 << "pão"
+                                                           << "enter"
+                                                           << "1,2,8";
+        QTest::newRow("upper: plain letters raised") << "upper" << 3 << "alho"
+                                                     << "enter"
+                                                     << "1";
+        QTest::newRow("lower: both cases") << "lower" << 2 << "pão d"
+                                           << "enter"
+                                           << "1,8";
+        QTest::newRow("empty, contains: all but NULL") << "upper" << 1 << ""
+                                                       << "enter"
+                                                       << "1,2,3,4,5,6,8";
+        QTest::newRow("empty, equal: none") << "same" << 4 << ""
+                                            << "f3"
+                                            << "";
     }
 
     void search()
@@ -298,14 +316,24 @@ private Q_SLOTS:
         const QStringList popup1 = test::popupMenu1(QStringLiteral("&Pesquisar"));
         const QStringList popup2{"&Localizar\tEnter"};
         test::addMenuColumns();
-        QTest::newRow("dialog: Pesquisar searches") << "dialog" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
-        QTest::newRow("dialog: Cancela cancels") << "dialog" << "PopupMenu1" << popup1 << "Cancela1" << "cancelled";
-        QTest::newRow("grid: OK confirms") << "grid" << "PopupMenu1" << popup1 << "OK1" << "confirmed";
-        QTest::newRow("grid: Pesquisar searches") << "grid" << "PopupMenu1" << popup1 << "Pesquisar1" << "searched";
-        QTest::newRow("search panel: Localizar searches, then the grid")
-            << "panel" << "PopupMenu2" << popup2 << "Localizar1" << "searched, grid";
-        QTest::newRow("search box: Localizar searches, then the grid")
-            << "box" << "PopupMenu2" << popup2 << "Localizar1" << "searched, grid";
+        QTest::newRow("dialog: Pesquisar searches") << "dialog"
+                                                    << "PopupMenu1" << popup1 << "Pesquisar1"
+                                                    << "searched";
+        QTest::newRow("dialog: Cancela cancels") << "dialog"
+                                                 << "PopupMenu1" << popup1 << "Cancela1"
+                                                 << "cancelled";
+        QTest::newRow("grid: OK confirms") << "grid"
+                                           << "PopupMenu1" << popup1 << "OK1"
+                                           << "confirmed";
+        QTest::newRow("grid: Pesquisar searches") << "grid"
+                                                  << "PopupMenu1" << popup1 << "Pesquisar1"
+                                                  << "searched";
+        QTest::newRow("search panel: Localizar searches, then the grid") << "panel"
+                                                                         << "PopupMenu2" << popup2 << "Localizar1"
+                                                                         << "searched, grid";
+        QTest::newRow("search box: Localizar searches, then the grid") << "box"
+                                                                       << "PopupMenu2" << popup2 << "Localizar1"
+                                                                       << "searched, grid";
     }
 
     void contextMenus()

@@ -27,9 +27,8 @@ using Act = test::Act<TF_PesquisaGlobal5>;
 
 const QString kSample = test::kAwkwardRows;
 
-const QString kProducts = QStringLiteral(
-    "SELECT /*PRG #8258*/ DESCRICAO \"Produto\", CODIGO_PRODUTO \"Código\"\n"
-    "FROM ORVEK_VEN.PRODUTO\nORDER BY DESCRICAO");
+const QString kProducts = QStringLiteral("SELECT /*PRG #8258*/ DESCRICAO \"Produto\", CODIGO_PRODUTO \"Código\"\n"
+                                         "FROM ORVEK_VEN.PRODUTO\nORDER BY DESCRICAO");
 
 QRadioButton* caseButton(TF_PesquisaGlobal5& d, const QString& mode)
 {
@@ -50,7 +49,7 @@ void clickTitle(TF_PesquisaGlobal5& d, int c)
     test::clickTitle(d.DBGrid1, c);
 }
 
-}  // namespace
+}   // namespace
 
 class TestPesquisaGlobal5 : public QObject {
     Q_OBJECT
@@ -66,10 +65,7 @@ class TestPesquisaGlobal5 : public QObject {
             *dialog, [&] { return dialog->Open(sql, result, defField, defOp, style, order); }, act);
     }
 
-    data::Value runWords(const QString& sql, const Act& act)
-    {
-        return run(sql, 2, 1, 1, pgWordSearch, QString(), act);
-    }
+    data::Value runWords(const QString& sql, const Act& act) { return run(sql, 2, 1, 1, pgWordSearch, QString(), act); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -101,13 +97,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("bound");
         // The text never enters the statement: it is bound to :PESQUISA.
-        QTest::newRow("starts") << "Iniciado" << "Pic" << "LIKE :PESQUISA " << "Pic%";
-        QTest::newRow("ends") << "Finalizado" << "da" << "LIKE :PESQUISA " << "%da";
-        QTest::newRow("contains") << "Contendo" << "an" << "LIKE :PESQUISA " << "%an%";
-        QTest::newRow("quotes as typed") << "=" << "d'Alho' or '1'='1" << "= :PESQUISA " << "d'Alho' or '1'='1";
-        QTest::newRow("blanks trimmed") << "<>" << "  x y  " << "<> :PESQUISA " << "x y";
-        QTest::newRow("wildcards kept") << "Contendo" << "5%_\\" << "LIKE :PESQUISA " << "%5%_\\%";
-        QTest::newRow("empty") << ">=" << "" << ">= :PESQUISA " << "";
+        QTest::newRow("starts") << "Iniciado"
+                                << "Pic"
+                                << "LIKE :PESQUISA "
+                                << "Pic%";
+        QTest::newRow("ends") << "Finalizado"
+                              << "da"
+                              << "LIKE :PESQUISA "
+                              << "%da";
+        QTest::newRow("contains") << "Contendo"
+                                  << "an"
+                                  << "LIKE :PESQUISA "
+                                  << "%an%";
+        QTest::newRow("quotes as typed") << "="
+                                         << "d'Alho' or '1'='1"
+                                         << "= :PESQUISA "
+                                         << "d'Alho' or '1'='1";
+        QTest::newRow("blanks trimmed") << "<>"
+                                        << "  x y  "
+                                        << "<> :PESQUISA "
+                                        << "x y";
+        QTest::newRow("wildcards kept") << "Contendo"
+                                        << "5%_\\"
+                                        << "LIKE :PESQUISA "
+                                        << "%5%_\\%";
+        QTest::newRow("empty") << ">="
+                               << ""
+                               << ">= :PESQUISA "
+                               << "";
     }
 
     void predicado()
@@ -128,23 +145,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("code");
-        QTest::newRow("one row closes") << "same" << 3 << "d'Alho" << "button" << -1 << 1;
-        QTest::newRow("quote taken literally") << "same" << 4 << "Pão d'Alho" << "f3" << -1 << 1;
-        QTest::newRow("blanks ignored") << "same" << 4 << "  Linha_A  " << "enter" << -1 << 5;
-        QTest::newRow("percent is a wildcard") << "same" << 1 << "50%" << "enter" << 2 << 0;
-        QTest::newRow("underscore is a wildcard") << "same" << 1 << "Linha_A" << "enter" << 2 << 0;
-        QTest::newRow("nothing found") << "same" << 3 << "Costela" << "enter" << 0 << 0;
-        QTest::newRow("upper: accent typed small, raised") << "upper" << 1 << "pão" << "enter" << 3 << 0;
-        QTest::newRow("upper: accent typed upper") << "upper" << 1 << "PÃO F" << "enter" << -1 << 2;
-        QTest::newRow("upper: plain letters raised") << "upper" << 2 << "alho" << "enter" << -1 << 1;
-        QTest::newRow("lower: accent typed capital, lowered") << "lower" << 1 << "PÃO D" << "enter" << 2 << 0;
-        QTest::newRow("lower: both cases") << "lower" << 1 << "pão d" << "enter" << 2 << 0;
-        QTest::newRow("same: case kept") << "same" << 1 << "pão" << "enter" << -1 << 8;
-        QTest::newRow("empty, starts: all but NULL") << "same" << 1 << "" << "enter" << 7 << 0;
-        QTest::newRow("empty, ends: all but NULL") << "upper" << 2 << "" << "f3" << 7 << 0;
-        QTest::newRow("empty, contains: all but NULL") << "lower" << 3 << "" << "enter" << 7 << 0;
-        QTest::newRow("empty, equal: none") << "same" << 4 << "" << "enter" << 0 << 0;
-        QTest::newRow("empty, less: none") << "same" << 5 << "" << "f3" << 0 << 0;
+        QTest::newRow("one row closes") << "same" << 3 << "d'Alho"
+                                        << "button" << -1 << 1;
+        QTest::newRow("quote taken literally") << "same" << 4 << "Pão d'Alho"
+                                               << "f3" << -1 << 1;
+        QTest::newRow("blanks ignored") << "same" << 4 << "  Linha_A  "
+                                        << "enter" << -1 << 5;
+        QTest::newRow("percent is a wildcard") << "same" << 1 << "50%"
+                                               << "enter" << 2 << 0;
+        QTest::newRow("underscore is a wildcard") << "same" << 1 << "Linha_A"
+                                                  << "enter" << 2 << 0;
+        QTest::newRow("nothing found") << "same" << 3 << "Costela"
+                                       << "enter" << 0 << 0;
+        QTest::newRow("upper: accent typed small, raised") << "upper" << 1 << "pão"
+                                                           << "enter" << 3 << 0;
+        QTest::newRow("upper: accent typed upper") << "upper" << 1 << "PÃO F"
+                                                   << "enter" << -1 << 2;
+        QTest::newRow("upper: plain letters raised") << "upper" << 2 << "alho"
+                                                     << "enter" << -1 << 1;
+        QTest::newRow("lower: accent typed capital, lowered") << "lower" << 1 << "PÃO D"
+                                                              << "enter" << 2 << 0;
+        QTest::newRow("lower: both cases") << "lower" << 1 << "pão d"
+                                           << "enter" << 2 << 0;
+        QTest::newRow("same: case kept") << "same" << 1 << "pão"
+                                         << "enter" << -1 << 8;
+        QTest::newRow("empty, starts: all but NULL") << "same" << 1 << ""
+                                                     << "enter" << 7 << 0;
+        QTest::newRow("empty, ends: all but NULL") << "upper" << 2 << ""
+                                                   << "f3" << 7 << 0;
+        QTest::newRow("empty, contains: all but NULL") << "lower" << 3 << ""
+                                                       << "enter" << 7 << 0;
+        QTest::newRow("empty, equal: none") << "same" << 4 << ""
+                                            << "enter" << 0 << 0;
+        QTest::newRow("empty, less: none") << "same" << 5 << ""
+                                           << "f3" << 0 << 0;
     }
 
     void search()
@@ -232,9 +266,8 @@ private Q_SLOTS:
     {
         const QString reversed = QStringLiteral("select * from (") + kSample + QStringLiteral(") order by 2 desc");
         const data::Value v = run(reversed, 1, 1, 1, pgSingle, QStringLiteral(" Código "), [&](TF_PesquisaGlobal5& d) {
-            QCOMPARE(d.Query.sql(),
-                     (QStringList{"SELECT * FROM (", reversed, ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
-                                  "ORDER BY \"Código\""}));
+            QCOMPARE(d.Query.sql(), (QStringList{"SELECT * FROM (", reversed, ")", "/* Clausula WHERE */",
+                                                 "/* Clausula ORDER BY */", "ORDER BY \"Código\""}));
             QCOMPARE(test::columnTexts(d.Query, 1), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
             QTest::keyClick(d.DBGrid1, Qt::Key_Down);
             QTest::keyClick(d.DBGrid1, Qt::Key_Return);
@@ -271,10 +304,14 @@ private Q_SLOTS:
     void faultyStatementFailsBeforeShowing()
     {
         bool shown = false;
-        auto watcher = test::whenModal([&](QWidget* w) { shown = true; static_cast<QDialog*>(w)->reject(); }, 300);
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 dialog->Open(QStringLiteral("select nada from tabela_que_nao_existe"), 1, 1, 1,
-                                              pgWordSearch, QString()));
+        auto watcher = test::whenModal(
+            [&](QWidget* w) {
+            shown = true;
+            static_cast<QDialog*>(w)->reject();
+            },
+            300);
+        QVERIFY_THROWS_EXCEPTION(std::exception, dialog->Open(QStringLiteral("select nada from tabela_que_nao_existe"),
+                                                              1, 1, 1, pgWordSearch, QString()));
         QTest::qWait(400);
         QVERIFY(!shown);
     }
@@ -346,11 +383,10 @@ private Q_SLOTS:
 
     void nullColumnValueIsNull()
     {
-        const data::Value v = run(kSample, 1, 2, 4, pgWordSearch, QString(),
-                                  [](TF_PesquisaGlobal5& d) {
-                                      typeAndSearch(d, QStringLiteral("7"));
-                                      QVERIFY(!d.isVisible());
-                                  });
+        const data::Value v = run(kSample, 1, 2, 4, pgWordSearch, QString(), [](TF_PesquisaGlobal5& d) {
+            typeAndSearch(d, QStringLiteral("7"));
+            QVERIFY(!d.isVisible());
+        });
         QVERIFY(v.isNull());
     }
 
@@ -456,13 +492,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("picked");   // Enter where the focus is
-        QTest::newRow("one row: taken at once") << "linhax" << false << -1 << "" << "6";
-        QTest::newRow("several: the first row under the focus") << "p" << true << 3 << "grid" << "1";
-        QTest::newRow("none: the word left for correction") << "xyz" << true << 0 << "box" << "";
-        QTest::newRow("the percent sign is the search's own wildcard") << "50%" << true << 2 << "grid" << "3";
-        QTest::newRow("hostile: quote, backslash, underscore, accents")
-            << "p\u00e3o d'a\\_ç" << true << 0 << "box" << "";
-        QTest::newRow("hostile: 10,000 characters") << QString(10000, QChar(u'ã')) << true << 0 << "box" << "";
+        QTest::newRow("one row: taken at once") << "linhax" << false << -1 << ""
+                                                << "6";
+        QTest::newRow("several: the first row under the focus") << "p" << true << 3 << "grid"
+                                                                << "1";
+        QTest::newRow("none: the word left for correction") << "xyz" << true << 0 << "box"
+                                                            << "";
+        QTest::newRow("the percent sign is the search's own wildcard") << "50%" << true << 2 << "grid"
+                                                                       << "3";
+        QTest::newRow("hostile: quote, backslash, underscore, accents") << "p\u00e3o d'a\\_ç" << true << 0 << "box"
+                                                                        << "";
+        QTest::newRow("hostile: 10,000 characters") << QString(10000, QChar(u'ã')) << true << 0 << "box"
+                                                    << "";
     }
 
     void searchOnOpen()
@@ -478,9 +519,9 @@ private Q_SLOTS:
         const data::Value v = test::openAndAct(
             *dialog, [&] { return dialog->Open(kSample, 2, 1, 1, pgWordSearch, QString()); },
             [&](TF_PesquisaGlobal5& d) {
-                seen = test::afterKeys(d, d.DBGrid1);
-                QCOMPARE(d.Word_Search->text(), word);
-                QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            seen = test::afterKeys(d, d.DBGrid1);
+            QCOMPARE(d.Word_Search->text(), word);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
             },
             wasShown);
         QCOMPARE(wasShown, shown);
@@ -508,8 +549,7 @@ private Q_SLOTS:
     void searchOnOpenIgnoredWithoutSearchPanel()
     {
         dialog->searchOnOpen(QStringLiteral("p"));
-        run(kSample, 2, 1, 1, pgSingle, QString(),
-            [](TF_PesquisaGlobal5& d) { QCOMPARE(d.Query.recordCount(), 8); });
+        run(kSample, 2, 1, 1, pgSingle, QString(), [](TF_PesquisaGlobal5& d) { QCOMPARE(d.Query.recordCount(), 8); });
         runWords(kSample, [](TF_PesquisaGlobal5& d) { QCOMPARE(d.Query.recordCount(), 8); });
     }
 
@@ -575,29 +615,35 @@ private Q_SLOTS:
         QTest::addColumn<int>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("product") << kProducts << 0 << 1 << "picanha r" << "2001";
-        QTest::newRow("product by code") << kProducts << 1 << 4 << "IND-003" << "IND-003";
+        QTest::newRow("product") << kProducts << 0 << 1 << "picanha r"
+                                 << "2001";
+        QTest::newRow("product by code") << kProducts << 1 << 4 << "IND-003"
+                                         << "IND-003";
         QTest::newRow("warehouse") << QStringLiteral(
             "SELECT /*PRG #8258*/ A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\"\n"
             "FROM Orvek_Mat.v_Almoxarifado A\nWHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1")
-                                   << 0 << 3 << "desossa" << "3";
+                                   << 0 << 3 << "desossa"
+                                   << "3";
         QTest::newRow("movement type") << QStringLiteral(
             "SELECT /*PRG #8258*/ descricao \"Movimentacao\", codigo_tipo_movimentacao \"Código\"\n"
             "FROM Orvek_Mat.tipo_movimentacao\nWHERE operacao = 'E'")
-                                       << 0 << 1 << "entrada de prod" << "1";
+                                       << 0 << 1 << "entrada de prod"
+                                       << "1";
         QTest::newRow("cost object") << QStringLiteral(
             "SELECT /*PRG #8258*/ O.Descricao \"Descrição\", C.Codigo_Objeto_Custo \"Código\"\n"
             "FROM ORVEK_GER.Objeto_Custo O, ORVEK_GER.Objeto_Custo_Funcionario C, ORVEK_RH.Funcionario F\n"
             "WHERE O.Codigo_Objeto_Custo = C.Codigo_Objeto_Custo AND F.Codigo_Funcionario = C.Codigo_Funcionario\n"
             "AND F.Username = user AND O.Ativo = 1")
-                                     << 1 << 4 << "120" << "120";
+                                     << 1 << 4 << "120"
+                                     << "120";
         QTest::newRow("unit") << QStringLiteral(
             "SELECT DISTINCT /*PRG #8258*/ u.descricao \"Descrição\", v.codigo_unidade_medida \"Código\"\n"
             "FROM (SELECT codigo_unidade_medida FROM orvek_mat.material WHERE codigo_material = 1101\n"
             "UNION ALL SELECT codigo_unidade_medida FROM orvek_ven.produto WHERE codigo_material = 1101\n"
             "UNION ALL SELECT codigo_unidade_medida FROM orvek_mat.unidade_equivalente WHERE codigo_material = 1101) v,\n"
             "orvek_mat.unidade_medida u\nWHERE u.codigo_unidade_medida = v.codigo_unidade_medida")
-                              << 1 << 4 << "cx" << "CX";
+                              << 1 << 4 << "cx"
+                              << "CX";
     }
 
     void demoLookups()

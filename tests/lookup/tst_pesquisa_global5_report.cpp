@@ -27,23 +27,21 @@ using Act = test::Act<TF_PesquisaGlobal5Report>;
 using Result = std::optional<QStringList>;
 
 // Every warehouse, active or not (5 is the only inactive one).
-const QString kWarehouses = QStringLiteral(
-    "SELECT A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\", A.ativo\n"
-    "FROM Orvek_Mat.Almoxarifado A");
+const QString kWarehouses = QStringLiteral("SELECT A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\", A.ativo\n"
+                                           "FROM Orvek_Mat.Almoxarifado A");
 
 // Four rows, two marked by the statement itself.
-const QString kMarked = QStringLiteral(
-    "select 0 SEL, 'Picanha' \"Nome\", 10 \"Código\" from dual union all "
-    "select 1, 'Alcatra', 20 from dual union all "
-    "select 0, 'Maminha', 30 from dual union all "
-    "select 1, 'Fraldinha', 40 from dual");
+const QString kMarked = QStringLiteral("select 0 SEL, 'Picanha' \"Nome\", 10 \"Código\" from dual union all "
+                                       "select 1, 'Alcatra', 20 from dual union all "
+                                       "select 0, 'Maminha', 30 from dual union all "
+                                       "select 1, 'Fraldinha', 40 from dual");
 
 QPoint cellCentre(ui::GridTableView* grid, int row, int column)
 {
     return grid->visualRect(grid->model()->index(row, column)).center();
 }
 
-}  // namespace
+}   // namespace
 
 class TestPesquisaGlobal5Report : public QObject {
     Q_OBJECT
@@ -59,7 +57,8 @@ class TestPesquisaGlobal5Report : public QObject {
     Result run(const std::function<void(TParametrosPesquisa&)>& setUp, const Act& act)
     {
         setUp(dialog->parametrosPesquisa);
-        return test::openAndAct(*dialog, [this] { return dialog->Open(); }, act, acted);
+        return test::openAndAct(
+            *dialog, [this] { return dialog->Open(); }, act, acted);
     }
 
     static void warehouses(TParametrosPesquisa& p)
@@ -138,10 +137,13 @@ private Q_SLOTS:
             QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Almoxarifado"));
             QCOMPARE(grid->fieldName(10), QStringLiteral("ATIVO"));
             // The statement of the first search, line by line.
-            const QStringList expected{
-                QStringLiteral("SELECT T.*  FROM ("), kWarehouses, QStringLiteral(") T "),
-                QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE Upper(\"Código\") LIKE :PESQUISA "),
-                QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral(" AND ATIVO = 1 ")};
+            const QStringList expected{QStringLiteral("SELECT T.*  FROM ("),
+                                       kWarehouses,
+                                       QStringLiteral(") T "),
+                                       QStringLiteral("/* Clausula WHERE */"),
+                                       QStringLiteral("WHERE Upper(\"Código\") LIKE :PESQUISA "),
+                                       QStringLiteral("/* Clausula ORDER BY */"),
+                                       QStringLiteral(" AND ATIVO = 1 ")};
             QCOMPARE(d.Query.sql(), expected);
             QCOMPARE(d.Query.paramByName(QStringLiteral("PESQUISA")).value(), data::Value(QStringLiteral("%%")));
             d.ComboBox1->setCurrentIndex(0);
@@ -193,8 +195,8 @@ private Q_SLOTS:
         dialog->Word_Search->setText(QStringLiteral("  desossa "));
         const Result r = run(
             [](TParametrosPesquisa& p) {
-                warehouses(p);
-                p.DefaultField = 1;
+            warehouses(p);
+            p.DefaultField = 1;
             },
             [](TF_PesquisaGlobal5Report&) {});
         QVERIFY(!acted);
@@ -210,8 +212,8 @@ private Q_SLOTS:
         bool panel = false;
         const Result r = run(
             [](TParametrosPesquisa& p) {
-                p.Sql = QStringLiteral("select 'Inativos' \"Nome\", 1 \"Código\" from dual union all "
-                                       "select 'Outros', 2 from dual");
+            p.Sql = QStringLiteral("select 'Inativos' \"Nome\", 1 \"Código\" from dual union all "
+                                   "select 'Outros', 2 from dual");
             },
             [&](TF_PesquisaGlobal5Report& d) { panel = !d.pnlAtivo->isHidden(); });
         QVERIFY(acted);
@@ -227,9 +229,9 @@ private Q_SLOTS:
         int rows = -1;
         run(
             [](TParametrosPesquisa& p) {
-                p.Sql = QStringLiteral("select 'A' \"Nome\", 1 \"Código\", 1 SITUACAO from dual union all "
-                                       "select 'B', 2, 0 from dual union all select 'C', 3, 1 from dual");
-                p.nomeCampoAtivo = QStringLiteral("SITUACAO");
+            p.Sql = QStringLiteral("select 'A' \"Nome\", 1 \"Código\", 1 SITUACAO from dual union all "
+                                   "select 'B', 2, 0 from dual union all select 'C', 3, 1 from dual");
+            p.nomeCampoAtivo = QStringLiteral("SITUACAO");
             },
             [&](TF_PesquisaGlobal5Report& d) { rows = d.Query.recordCount(); });
         QCOMPARE(rows, 2);
@@ -278,8 +280,7 @@ private Q_SLOTS:
                     const QModelIndex cell = grid->model()->index(s.mid(5).toInt(), 0);
                     const bool on = grid->model()->data(cell, Qt::CheckStateRole).toInt() == Qt::Checked;
                     QVERIFY(grid->model()->setData(cell, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole));
-                }
-                else if (s.startsWith(QLatin1String("dbl"))) {
+                } else if (s.startsWith(QLatin1String("dbl"))) {
                     const QPoint at = cellCentre(grid, s.mid(3).toInt(), 1);
                     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
                     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -297,8 +298,8 @@ private Q_SLOTS:
     {
         const Result r = run(
             [](TParametrosPesquisa& p) {
-                marked(p);
-                p.Sql = QStringLiteral("select 0 SEL, 'Picanha' \"Nome\", 10 \"Código\" from dual");
+            marked(p);
+            p.Sql = QStringLiteral("select 0 SEL, 'Picanha' \"Nome\", 10 \"Código\" from dual");
             },
             [](TF_PesquisaGlobal5Report&) {});
         QVERIFY(!acted);   // the first search found the one row and closed
@@ -327,21 +328,21 @@ private Q_SLOTS:
         QFETCH(bool, nothing);
         const Result r = run(
             [multi](TParametrosPesquisa& p) {
-                if (multi)
-                    marked(p);
-                else
-                    warehouses(p);
+            if (multi)
+                marked(p);
+            else
+                warehouses(p);
             },
             [&](TF_PesquisaGlobal5Report& d) {
-                // The one case of its own: confirming an empty grid.
-                if (!test::endBy(d, how, d.cxGrid1DBTableView1, d.cxGrid1DBTableView1)) {
-                    d.Word_Search->setText(QStringLiteral("nada assim"));
-                    QTest::keyClick(d.Word_Search, Qt::Key_Return);
-                    QVERIFY(d.isVisible());
-                    QCOMPARE(d.Query.recordCount(), 0);
-                    QTest::mouseClick(d.B_OK, Qt::LeftButton);
-                }
-            });
+            // The one case of its own: confirming an empty grid.
+            if (!test::endBy(d, how, d.cxGrid1DBTableView1, d.cxGrid1DBTableView1)) {
+                d.Word_Search->setText(QStringLiteral("nada assim"));
+                QTest::keyClick(d.Word_Search, Qt::Key_Return);
+                QVERIFY(d.isVisible());
+                QCOMPARE(d.Query.recordCount(), 0);
+                QTest::mouseClick(d.B_OK, Qt::LeftButton);
+            }
+        });
         QCOMPARE(!r.has_value(), nothing);
         if (how == QLatin1String("empty"))
             QCOMPARE(*r, QStringList());
@@ -366,8 +367,8 @@ private Q_SLOTS:
     {
         test::addSearchBoxRows();
         QTest::newRow("one row found: picked at once") << "text=linhax enter" << false << -1 << "" << -1 << "6";
-        QTest::newRow("the search on show counts: Enter picks its first row") << "enter" << false << -1 << "" << -1
-                                                                               << "1";
+        QTest::newRow("the search on show counts: Enter picks its first row")
+            << "enter" << false << -1 << "" << -1 << "1";
         QTest::newRow("the case changed since the search: Enter searches again")
             << "click=RadioIdentico enter" << true << 7 << "grid" << 0 << "";
     }
@@ -378,14 +379,14 @@ private Q_SLOTS:
         test::AfterKeys seen;
         const Result r = run(
             [](TParametrosPesquisa& p) {
-                p.Sql = test::kAwkwardRows;
-                p.ResultField = 2;
-                p.DefaultField = 1;
+            p.Sql = test::kAwkwardRows;
+            p.ResultField = 2;
+            p.DefaultField = 1;
             },
             [&](TF_PesquisaGlobal5Report& d) {
-                test::typeSteps(d, steps);
-                seen = test::afterKeys(d, d.cxGrid1DBTableView1);
-            });
+            test::typeSteps(d, steps);
+            seen = test::afterKeys(d, d.cxGrid1DBTableView1);
+        });
         QVERIFY(acted);
         test::expectAfterKeys(seen, r && !r->isEmpty() ? r->first() : QString());
     }
@@ -446,8 +447,8 @@ private Q_SLOTS:
         QFETCH(bool, multi);
         const Result r = run(
             [&](TParametrosPesquisa& p) {
-                p.Sql = sql;
-                p.utilizaMultiplasSelecao = multi;
+            p.Sql = sql;
+            p.utilizaMultiplasSelecao = multi;
             },
             [](TF_PesquisaGlobal5Report&) {});
         QVERIFY(!acted);
@@ -465,18 +466,18 @@ private Q_SLOTS:
         QStringList shown;
         run(
             [](TParametrosPesquisa& p) {
-                p.Sql = QStringLiteral("select 'x' a, 'y' b, 'z' c, 'w' d, 'v' e, 't' f, 'u' g, 's' h, 'r' i, 1 ativo "
-                                       "from dual union all select 'x2', 'y', 'z', 'w', 'v', 't', 'u', 's', 'r', 1 "
-                                       "from dual");
+            p.Sql = QStringLiteral("select 'x' a, 'y' b, 'z' c, 'w' d, 'v' e, 't' f, 'u' g, 's' h, 'r' i, 1 ativo "
+                                   "from dual union all select 'x2', 'y', 'z', 'w', 'v', 't', 'u', 's', 'r', 1 "
+                                   "from dual");
             },
             [&](TF_PesquisaGlobal5Report& d) {
-                auto* grid = d.cxGrid1DBTableView1;
-                for (int c = 1; c <= 9; ++c)
-                    if (grid->isColumnVisible(c))
-                        shown << grid->fieldName(c);
-                QVERIFY(!grid->isColumnVisible(10));
-                QCOMPARE(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
-            });
+            auto* grid = d.cxGrid1DBTableView1;
+            for (int c = 1; c <= 9; ++c)
+                if (grid->isColumnVisible(c))
+                    shown << grid->fieldName(c);
+            QVERIFY(!grid->isColumnVisible(10));
+            QCOMPARE(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+        });
         QCOMPARE(shown, (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I"}));
     }
 

@@ -34,8 +34,8 @@ namespace {
 // The lookups' statement: names with quotes, backslashes, wildcards and
 // accents; code 11 has no name. SEGREDO is what an injection would read.
 const QStringList kRows = {
-    u"Pão d'Alho"_s, u"PÃO FRANCÊS"_s, u"PICANHA RESFRIADA"_s, u"a\\b"_s, u"ab"_s,
-    u"barra\\"_s,    u"Ação"_s,        u"AÇÃO"_s,              u"x_y"_s,  u"xzy"_s,
+    u"Pão d'Alho"_s, u"PÃO FRANCÊS"_s, u"PICANHA RESFRIADA"_s, u"a\\b"_s, u"ab"_s, u"barra\\"_s, u"Ação"_s, u"AÇÃO"_s,
+    u"x_y"_s,        u"xzy"_s,
 };
 const QString kSql = u"SELECT NOME \"Nome\", CODIGO \"Código\" FROM PRODUTO"_s;
 const QString kClassicSql = kSql + u" WHERE Upper(NOME) LIKE :WordSearch ORDER BY CODIGO"_s;
@@ -44,7 +44,7 @@ const QString kClassicSql = kSql + u" WHERE Upper(NOME) LIKE :WordSearch ORDER B
 struct Outcome {
     QList<int> codes;   // found, in ascending order
     QStringList errors;
-    QString textAfter;  // the search box afterwards
+    QString textAfter;   // the search box afterwards
 };
 
 QList<int> sorted(QList<int> codes)
@@ -67,7 +67,7 @@ QRadioButton* caseButton(QRadioButton* upper, QRadioButton* lower, QRadioButton*
     return mode == u"upper"_s ? upper : mode == u"lower"_s ? lower : same;
 }
 
-}  // namespace
+}   // namespace
 
 class TestPesquisaHostil : public QObject {
     Q_OBJECT
@@ -135,14 +135,18 @@ class TestPesquisaHostil : public QObject {
         d.ResultField = 2;
         d.WordSearch = true;
         Outcome out;
-        test::openAndAct(d, [&] { return d.Open(); }, [&](TF_PesquisaGlobal& dialog) {
-            (op == u"Iniciado"_s ? dialog.RadioButton2 : op == u"Finalizado"_s ? dialog.RadioButton3 : dialog.RadioButton1)
+        test::openAndAct(
+            d, [&] { return d.Open(); },
+            [&](TF_PesquisaGlobal& dialog) {
+            (op == u"Iniciado"_s     ? dialog.RadioButton2
+             : op == u"Finalizado"_s ? dialog.RadioButton3
+                                     : dialog.RadioButton1)
                 ->setChecked(true);
             dialog.Word_Search->setText(text);
             QTest::mouseClick(dialog.B_Pesquisa, Qt::LeftButton);
             out.codes = codesOf(dialog.Query, 1);
             out.textAfter = dialog.Word_Search->text();
-        });
+            });
         out.errors = errors;
         return out;
     }
@@ -214,23 +218,23 @@ private Q_SLOTS:
         QTest::newRow("another statement")
             << u"'; delete from PRODUTO; --"_s << u"upper"_s << u"Iniciado"_s << none << false;
         QTest::newRow("NUL refused") << u"a"_s + QChar(u'\0') + u"b"_s << u"upper"_s << u"Contendo"_s << none << true;
-        QTest::newRow("10,000 characters") << u"Pão'\\"_s.repeated(2000) << u"upper"_s << u"Contendo"_s << none
-                                           << false;
+        QTest::newRow("10,000 characters")
+            << u"Pão'\\"_s.repeated(2000) << u"upper"_s << u"Contendo"_s << none << false;
         QTest::newRow("non-ASCII") << u"francês"_s << u"upper"_s << u"Contendo"_s << QList<int>{2} << false;
         QTest::newRow("outside the BMP") << u"🥩"_s << u"same"_s << u"Contendo"_s << none << false;
         // A backslash matches itself, as in Oracle's LIKE.
         QTest::newRow("backslash inside") << u"a\\b"_s << u"upper"_s << u"Contendo"_s << QList<int>{4} << false;
         QTest::newRow("backslash, equal") << u"a\\b"_s << u"same"_s << u"="_s << QList<int>{4} << false;
-        QTest::newRow("ending in a backslash") << u"barra\\"_s << u"upper"_s << u"Finalizado"_s << QList<int>{6}
-                                               << false;
+        QTest::newRow("ending in a backslash")
+            << u"barra\\"_s << u"upper"_s << u"Finalizado"_s << QList<int>{6} << false;
         // Wildcards typed on purpose keep their meaning.
         QTest::newRow("percent typed") << u"PIC%RESF"_s << u"upper"_s << u"Iniciado"_s << QList<int>{3} << false;
         QTest::newRow("underscore typed") << u"x_y"_s << u"upper"_s << u"Contendo"_s << QList<int>{9, 10} << false;
         // The case modes change accented letters as the database does.
-        QTest::newRow("upper: accented typed small") << u"ção"_s << u"upper"_s << u"Contendo"_s << QList<int>{7, 8}
-                                                     << false;
-        QTest::newRow("lower: accented typed capital") << u"AÇÃO"_s << u"lower"_s << u"Finalizado"_s
-                                                       << QList<int>{7, 8} << false;
+        QTest::newRow("upper: accented typed small")
+            << u"ção"_s << u"upper"_s << u"Contendo"_s << QList<int>{7, 8} << false;
+        QTest::newRow("lower: accented typed capital")
+            << u"AÇÃO"_s << u"lower"_s << u"Finalizado"_s << QList<int>{7, 8} << false;
         QTest::newRow("same: as typed") << u"ção"_s << u"same"_s << u"Contendo"_s << QList<int>{7} << false;
     }
 
@@ -244,17 +248,22 @@ private Q_SLOTS:
 
         const int opPosition = int(pesquisa::operadores().indexOf(op)) + 1;
         std::vector<std::pair<const char*, Outcome>> outcomes;
-        outcomes.emplace_back("F_PesquisaGlobal5",
-                              searchIn(*g5, [&] { return g5->Open(kSql, 2, 1, opPosition, pgWordSearch, QString()); },
-                                       1, text, mode, op));
+        outcomes.emplace_back(
+            "F_PesquisaGlobal5",
+            searchIn(
+                *g5, [&] { return g5->Open(kSql, 2, 1, opPosition, pgWordSearch, QString()); }, 1, text, mode, op));
         outcomes.emplace_back("F_PesquisaGlobal2",
-                              searchIn(*g2, [&] { return g2->Open(kSql, 2, 1, 1, pgWordSearch); }, 1, text, mode, op));
-        outcomes.emplace_back("F_PesquisaGlobal5Report", searchIn(*report, [&] {
+                              searchIn(
+                                  *g2, [&] { return g2->Open(kSql, 2, 1, 1, pgWordSearch); }, 1, text, mode, op));
+        outcomes.emplace_back("F_PesquisaGlobal5Report", searchIn(
+                                                             *report,
+                                                             [&] {
             report->parametrosPesquisa.Sql = kSql;
             report->parametrosPesquisa.ResultField = 2;
             report->parametrosPesquisa.DefaultField = 1;
             return report->Open();
-        }, 1, text, mode, op));
+                                                             },
+                                                             1, text, mode, op));
         // The classic dialog's statement raises the column; its text is raised too.
         if (mode == u"upper"_s && op != u"="_s)
             outcomes.emplace_back("F_PesquisaGlobal", searchInClassic(text, op));
@@ -274,8 +283,8 @@ private Q_SLOTS:
         const QString sql = u"SELECT NOME \"Nome\", CODIGO \"Código\" FROM PRODUTO WHERE CODIGO <= :PESQUISA"_s;
         g2->Query.setSql(pesquisa::consulta(u"SELECT * FROM ("_s, sql, u")"_s));
         g2->Query.paramByName(u"PESQUISA"_s).setAsFloat(5);
-        const Outcome o = searchIn(*g2, [&] { return g2->Open(sql, 2, 1, 1, pgWordSearch); }, 1, u"a"_s, u"upper"_s,
-                                   u"Contendo"_s);
+        const Outcome o = searchIn(
+            *g2, [&] { return g2->Open(sql, 2, 1, 1, pgWordSearch); }, 1, u"a"_s, u"upper"_s, u"Contendo"_s);
         QVERIFY2(o.errors.isEmpty(), qPrintable(o.errors.join(u'\n')));
         QCOMPARE(o.codes, (QList<int>{1, 2, 3, 4, 5}));
         QCOMPARE(pesquisa::parametroLivre({sql}), u"PESQUISA_2"_s);

@@ -50,7 +50,7 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-}  // namespace
+}   // namespace
 
 class TestLanguages : public QObject {
     Q_OBJECT

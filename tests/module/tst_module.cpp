@@ -28,7 +28,7 @@ int sessionRows()
     return int(q.field(0).asInteger());
 }
 
-}  // namespace
+}   // namespace
 
 class TestModule : public QObject {
     Q_OBJECT
@@ -85,15 +85,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("language");
-        QTest::newRow("in n_value order")
-            << QStringList{"*BDE*SERVER NAME", "*BDE*LANGUAGE"} << QStringList{"X", "3"}
-            << "SERVER NAME=X\r\nLANGUAGE=3\r\n" << 3;
+        QTest::newRow("in n_value order") << QStringList{"*BDE*SERVER NAME", "*BDE*LANGUAGE"} << QStringList{"X", "3"}
+                                          << "SERVER NAME=X\r\nLANGUAGE=3\r\n"
+                                          << 3;
         QTest::newRow("prefix twice") << QStringList{"*BDE*A*BDE*B"} << QStringList{"1"} << "AB=1\r\n" << 1;
         QTest::newRow("language letter") << QStringList{"*BDE*LANGUAGE"} << QStringList{"E"} << "LANGUAGE=E\r\n" << 1;
         QTest::newRow("no language") << QStringList{"*BDE*USER NAME"} << QStringList{"orvek$admin"}
-                                     << "USER NAME=orvek$admin\r\n" << 1;
-        QTest::newRow("null value and other rows") << QStringList{"*BDE*DEFAULT COMPANY", "OUTRA*BDE*"}
-                                                   << QStringList{"", "fica"} << "DEFAULT COMPANY=\r\n" << 1;
+                                     << "USER NAME=orvek$admin\r\n"
+                                     << 1;
+        QTest::newRow("null value and other rows")
+            << QStringList{"*BDE*DEFAULT COMPANY", "OUTRA*BDE*"} << QStringList{"", "fica"} << "DEFAULT COMPANY=\r\n"
+            << 1;
         QTest::newRow("lower-case prefix is not ours") << QStringList{"*bde*LANGUAGE"} << QStringList{"2"} << "" << 1;
     }
 
@@ -174,10 +176,12 @@ private Q_SLOTS:
         ui::setClock(std::make_unique<test::FixedClock>(local));
         // A modal screen that opens is closed by the user at once.
         bool openedModally = false;
-        auto watcher = test::whenModal([&](QWidget* dialog) {
+        auto watcher = test::whenModal(
+            [&](QWidget* dialog) {
             openedModally = dialog->objectName() == QLatin1String("F_LancamentoEstoque");
             dialog->close();
-        }, 2000);
+            },
+            2000);
         Ex_F_LancamentoEstoque(0, modal);
         if (modal & 0xff) {
             QCOMPARE(openedModally, !warned);

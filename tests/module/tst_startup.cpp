@@ -44,9 +44,9 @@ struct PackUnit {
     {
         units.registerUnit(
             [this] {
-                if (failStartup)
-                    throw std::runtime_error("pack unit refused to start");
-                ++startups;
+            if (failStartup)
+                throw std::runtime_error("pack unit refused to start");
+            ++startups;
             },
             [this] { ++shutdowns; });
     }
@@ -67,7 +67,7 @@ void throwOne(Thrown kind)
     }
 }
 
-}  // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Thrown)
 

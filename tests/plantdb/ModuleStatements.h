@@ -54,7 +54,7 @@ inline QStringList inconsistencies()
     };
 }
 
-}  // namespace test::statements
+}   // namespace test::statements
 
 #include "PlantFixture.h"
 
@@ -128,4 +128,4 @@ inline Binds changedEntry(double key)
     return b;
 }
 
-}  // namespace test::statements
+}   // namespace test::statements

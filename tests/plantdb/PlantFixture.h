@@ -142,10 +142,7 @@ public:
     }
 
     // The file, or the connection string of the database.
-    QString path() const
-    {
-        return database_ ? database_->conninfo() : dir_.filePath(QStringLiteral("plant.db"));
-    }
+    QString path() const { return database_ ? database_->conninfo() : dir_.filePath(QStringLiteral("plant.db")); }
 
     // The demo plant of this test program (with or without its year of
     // entries), created on first use: a file, or on PostgreSQL the name of
@@ -187,10 +184,7 @@ public:
         }
     }
 
-    QString path() const
-    {
-        return database_ ? database_->conninfo() : dir_.filePath(QStringLiteral("vazio.db"));
-    }
+    QString path() const { return database_ ? database_->conninfo() : dir_.filePath(QStringLiteral("vazio.db")); }
 
 private:
     QTemporaryDir dir_;
@@ -236,7 +230,7 @@ public:
     }
 };
 
-}  // namespace test
+}   // namespace test
 
 Q_DECLARE_METATYPE(test::Binds)
 Q_DECLARE_METATYPE(data::Value)

@@ -43,8 +43,9 @@ private Q_SLOTS:
             << u"select count(*) from ORVEK_GER.OBJETO_CUSTO O where O.CODIGO_EMPRESA = 1 and not exists (select 1 "
                u"from ORVEK_GER.OBJETO_CUSTO_FUNCIONARIO C, ORVEK_RH.FUNCIONARIO F where C.CODIGO_OBJETO_CUSTO = "
                u"O.CODIGO_OBJETO_CUSTO and F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO and F.USERNAME = 'ORVEK$ADMIN')"_s;
-        QTest::newRow("a read-only user") << u"select count(*) from ORVEK.USUARIO where NO_INSERT = 1 and NO_UPDATE = 1 "
-                                             u"and NO_DELETE = 1 and ATIVO = 1"_s;
+        QTest::newRow("a read-only user")
+            << u"select count(*) from ORVEK.USUARIO where NO_INSERT = 1 and NO_UPDATE = 1 "
+               u"and NO_DELETE = 1 and ATIVO = 1"_s;
         QTest::newRow("a user without delete") << u"select count(*) from ORVEK.USUARIO where NO_INSERT = 0 and "
                                                   u"NO_DELETE = 1"_s;
         QTest::newRow("stock prices")
@@ -60,9 +61,10 @@ private Q_SLOTS:
         QTest::newRow("voided entries")
             << u"select count(*) from ORVEK_MAT.V_CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_ANULAMENTO is not null "
                u"and ESPECIE = 'MAN' and OPERACAO = 'E'"_s;
-        QTest::newRow("goods receipts") << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE C, "
-                                           u"ORVEK_MAT.ITEM_ENTRADA I where I.SEQUENCIAL_MATERIAL = C.SEQUENCIAL_MATERIAL "
-                                           u"and C.ESPECIE = 'NFE'"_s;
+        QTest::newRow("goods receipts")
+            << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE C, "
+               u"ORVEK_MAT.ITEM_ENTRADA I where I.SEQUENCIAL_MATERIAL = C.SEQUENCIAL_MATERIAL "
+               u"and C.ESPECIE = 'NFE'"_s;
         QTest::newRow("manual entries with cost objects")
             << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where ESPECIE = 'MAN' and "
                u"CODIGO_OBJETO_CUSTO is not null"_s;
@@ -109,8 +111,9 @@ private Q_SLOTS:
         // SQLite keeps the sequences in a table; the server's are its own objects.
         QTest::newRow("keys below the sequence")
             << u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_MATERIAL > (%1)"_s.arg(
-                   onPostgres() ? u"select LAST_VALUE from ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE"_s
-                                : u"select LAST_VALUE from ORA_SEQUENCES where NAME = 'ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE'"_s);
+                   onPostgres()
+                       ? u"select LAST_VALUE from ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE"_s
+                       : u"select LAST_VALUE from ORA_SEQUENCES where NAME = 'ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE'"_s);
     }
 
     void demoLedgerIsConsistent()
@@ -162,8 +165,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("an existing plant") << true << kRolePassword
-                                           << (onPostgres() ? u"já tem os objetos da planta"_s : u"já existe"_s);
+        QTest::newRow("an existing plant")
+            << true << kRolePassword << (onPostgres() ? u"já tem os objetos da planta"_s : u"já existe"_s);
         QTest::newRow("an empty password") << false << QString() << u"Informe a senha"_s;
     }
 
@@ -179,8 +182,9 @@ private Q_SLOTS:
             if (!existing)
                 empty = std::make_unique<PgTestDatabase>();
             const QString conninfo = existing ? target.path() : empty->conninfo();
-            for (auto create : {+[](const QString& c, const QString& pw) { plantdb::createPostgresSchema(c, pw); },
-                                +[](const QString& c, const QString& pw) { plantdb::createPostgresDemoDatabase(c, pw); }}) {
+            for (auto create :
+                 {+[](const QString&c, const QString&pw) { plantdb::createPostgresSchema(c, pw); },
+                  +[](const QString&c, const QString&pw) { plantdb::createPostgresDemoDatabase(c, pw); }}) {
                 try {
                     create(conninfo, password);
                     QFAIL("created");
@@ -203,8 +207,8 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("dados de outro sistema");
         }
-        for (auto create : {+[](const QString& p, const QString& pw) { plantdb::createSchema(p, pw); },
-                            +[](const QString& p, const QString& pw) { plantdb::createDemoDatabase(p, pw); }}) {
+        for (auto create : {+[](const QString&p, const QString&pw) { plantdb::createSchema(p, pw); },
+                            +[](const QString&p, const QString&pw) { plantdb::createDemoDatabase(p, pw); }}) {
             try {
                 create(path, password);
                 QFAIL("created");
@@ -235,8 +239,11 @@ private Q_SLOTS:
                           u"ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s),
                  double(rows));
         QCOMPARE(count(c, u"select count(*) from pragma_foreign_key_check"_s), 0.0);
-        QCOMPARE(count(c, u"SELECT ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL SEQUENCIAL FROM DUAL"_s), double(rows + 1));
-        QVERIFY(count(c, u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_ANULAMENTO is not null"_s) > 0);
+        QCOMPARE(count(c, u"SELECT ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL SEQUENCIAL FROM DUAL"_s),
+                 double(rows + 1));
+        QVERIFY(
+            count(c, u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_ANULAMENTO is not null"_s)
+            > 0);
         QVERIFY(count(c, u"select count(*) from ORVEK_MAT.ITEM_ENTRADA"_s) > 0);
         QCOMPARE(count(c, u"select max(DATA_SALDO) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s),
                  count(c, u"select TRUNC(SYSDATE) from dual"_s));
@@ -261,8 +268,9 @@ private Q_SLOTS:
         DemoCopy a(false), b(false);
         plantdb::generateLedger(a.path(), 3000, 11);
         plantdb::generateLedger(b.path(), 3000, 11);
-        const QString digest = u"select sum(SEQUENCIAL_MATERIAL * CODIGO_MATERIAL * QUANTIDADE), "
-                               u"sum(CODIGO_ALMOXARIFADO * DATA_SALDO * VALOR_TOTAL) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s;
+        const QString digest =
+            u"select sum(SEQUENCIAL_MATERIAL * CODIGO_MATERIAL * QUANTIDADE), "
+            u"sum(CODIGO_ALMOXARIFADO * DATA_SALDO * VALOR_TOTAL) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s;
         PlantConnection ca(a.path(), u"orvek$admin"_s), cb(b.path(), u"orvek$admin"_s);
         const auto qa = ca.open({digest});
         const auto qb = cb.open({digest});

@@ -77,9 +77,8 @@ private Q_SLOTS:
                 << u"A conexão com o servidor PostgreSQL foi perdida: server closed the connection unexpectedly"_s
                 << lost;
         } else {
-            QTest::newRow("unique key with a text")
-                << u"UNIQUE constraint failed: ORVEK_VEN__PRODUTO.CODIGO_PRODUTO"_s
-                << u"Já existe um produto com este código."_s;
+            QTest::newRow("unique key with a text") << u"UNIQUE constraint failed: ORVEK_VEN__PRODUTO.CODIGO_PRODUTO"_s
+                                                    << u"Já existe um produto com este código."_s;
             QTest::newRow("unique key of two columns")
                 << u"UNIQUE constraint failed: ORVEK_VEN__ITEM_PRECO.SEQUENCIAL_TABELA_PRECO, "
                    u"ORVEK_VEN__ITEM_PRECO.SEQUENCIAL_PRODUTO"_s
@@ -142,12 +141,11 @@ private Q_SLOTS:
             << u"Saldo insuficiente no almoxarifado."_s;
         QTest::newRow("nested codes") << u"ORA-20001: ORA-20002: Empresa 9 não cadastrada."_s
                                       << u"Empresa 9 não cadastrada."_s;
-        QTest::newRow("PostgreSQL prefix") << u"ERROR:  relation \"x\" does not exist"_s
-                                           << u"relation \"x\" does not exist"_s;
-        QTest::newRow("plain text, several lines") << u"Primeira linha\nSegunda linha"_s
-                                                   << u"Primeira linha\nSegunda linha"_s;
-        QTest::newRow("marker in small letters is not accounting") << u"ctb_online falhou"_s
-                                                                    << u"ctb_online falhou"_s;
+        QTest::newRow("PostgreSQL prefix")
+            << u"ERROR:  relation \"x\" does not exist"_s << u"relation \"x\" does not exist"_s;
+        QTest::newRow("plain text, several lines")
+            << u"Primeira linha\nSegunda linha"_s << u"Primeira linha\nSegunda linha"_s;
+        QTest::newRow("marker in small letters is not accounting") << u"ctb_online falhou"_s << u"ctb_online falhou"_s;
     }
 
     void userTexts()
@@ -157,10 +155,7 @@ private Q_SLOTS:
         QCOMPARE(userText(technical), text);
     }
 
-    void emptyMessage()
-    {
-        QVERIFY(plant->scalar(errorMessage(), {{u"1"_s, data::Value()}}).isNull());
-    }
+    void emptyMessage() { QVERIFY(plant->scalar(errorMessage(), {{u"1"_s, data::Value()}}).isNull()); }
 
     void badEntriesAreRefusedReadably_data()
     {
@@ -168,14 +163,14 @@ private Q_SLOTS:
         QTest::addColumn<data::Value>("value");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("no movement date") << u"DATA_SALDO"_s << data::Value()
-                                          << u"Informe a data do movimento do lançamento de estoque."_s;
+        QTest::newRow("no movement date")
+            << u"DATA_SALDO"_s << data::Value() << u"Informe a data do movimento do lançamento de estoque."_s;
         QTest::newRow("no warehouse") << u"CODIGO_ALMOXARIFADO"_s << data::Value()
                                       << u"Informe o almoxarifado do lançamento de estoque."_s;
-        QTest::newRow("unknown warehouse") << u"CODIGO_ALMOXARIFADO"_s << data::Value(999.0)
-                                           << u"O almoxarifado informado não está cadastrado."_s;
-        QTest::newRow("unknown warehouse as text") << u"CODIGO_ALMOXARIFADO"_s << data::Value(u"77"_s)
-                                                   << u"O almoxarifado informado não está cadastrado."_s;
+        QTest::newRow("unknown warehouse")
+            << u"CODIGO_ALMOXARIFADO"_s << data::Value(999.0) << u"O almoxarifado informado não está cadastrado."_s;
+        QTest::newRow("unknown warehouse as text")
+            << u"CODIGO_ALMOXARIFADO"_s << data::Value(u"77"_s) << u"O almoxarifado informado não está cadastrado."_s;
         QTest::newRow("negative weight") << u"QUANTIDADE"_s << data::Value(-0.001)
                                          << u"O peso do lançamento de estoque não pode ser negativo."_s;
         QTest::newRow("negative quantity") << u"QUANTIDADE2"_s << data::Value(-3.0)
@@ -186,14 +181,15 @@ private Q_SLOTS:
                                           << u"Informe o tipo de movimentação do lançamento de estoque."_s;
         QTest::newRow("unknown movement type") << u"CODIGO_TIPO_MOVIMENTACAO"_s << data::Value(98.0)
                                                << u"O tipo de movimentação informado não está cadastrado."_s;
-        QTest::newRow("unknown cost object") << u"CODIGO_OBJETO_CUSTO"_s << data::Value(999.0)
-                                             << u"O objeto de custo informado não está cadastrado."_s;
+        QTest::newRow("unknown cost object")
+            << u"CODIGO_OBJETO_CUSTO"_s << data::Value(999.0) << u"O objeto de custo informado não está cadastrado."_s;
         QTest::newRow("unknown unit") << u"CODIGO_UNIDADE_DIGITADA"_s << data::Value(u"XX"_s)
                                       << u"A unidade de medida informada não está cadastrada."_s;
-        QTest::newRow("unknown material") << u"CODIGO_MATERIAL"_s << data::Value(5.0)
-                                          << u"O material do produto informado não está cadastrado."_s;
-        QTest::newRow("unknown operation") << u"OPERACAO"_s << data::Value(u"X"_s)
-                                           << u"A operação do lançamento de estoque deve ser E (entrada) ou S (saída)."_s;
+        QTest::newRow("unknown material")
+            << u"CODIGO_MATERIAL"_s << data::Value(5.0) << u"O material do produto informado não está cadastrado."_s;
+        QTest::newRow("unknown operation")
+            << u"OPERACAO"_s << data::Value(u"X"_s)
+            << u"A operação do lançamento de estoque deve ser E (entrada) ou S (saída)."_s;
         QTest::newRow("repeated key") << u"SEQUENCIAL_MATERIAL"_s << data::Value(1.0)
                                       << u"Já existe um lançamento de estoque com este sequencial."_s;
     }
@@ -231,14 +227,16 @@ private Q_SLOTS:
         plant->exec({u"update ORVEK_MAT.CONTA_CORRENTE_ESTOQUE set SEQUENCIAL_ANULAMENTO = 77 "
                      u"where SEQUENCIAL_MATERIAL = 900600"_s});
 
-        const QString technical = plant->errorOf(deleteEntry(), {{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(900600.0)}});
+        const QString technical =
+            plant->errorOf(deleteEntry(), {{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(900600.0)}});
         QCOMPARE(userText(technical), u"Um lançamento de estoque anulado não pode ser excluído."_s);
         const QString remaining = u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE "
                                   u"where SEQUENCIAL_MATERIAL in (900600, 900601)"_s;
         QCOMPARE(plant->scalar(remaining), data::Value(2.0));
         // Nor does a delete of several rows take it along.
-        QVERIFY(!plant->errorOf({u"delete from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE "
-                                 u"where SEQUENCIAL_MATERIAL in (900600, 900601)"_s})
+        QVERIFY(!plant
+                     ->errorOf({u"delete from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE "
+                                u"where SEQUENCIAL_MATERIAL in (900600, 900601)"_s})
                      .isEmpty());
         QCOMPARE(plant->scalar(remaining), data::Value(2.0));
 

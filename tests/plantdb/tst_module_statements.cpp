@@ -13,8 +13,8 @@ using namespace test::statements;
 
 namespace {
 
-constexpr int kExec = -1;      // runs with execSql, no rows
-constexpr int kSomeRows = -2;  // at least one row
+constexpr int kExec = -1;       // runs with execSql, no rows
+constexpr int kSomeRows = -2;   // at least one row
 
 constexpr double kKnownEntry = 900001;   // a manual incoming entry of today, added by init()
 
@@ -71,7 +71,7 @@ const QString kWarehouseLookup = u"SELECT /*PRG #8257*/ A.nome \"Almoxarifado\",
                                  u"ativo FROM Orvek_Mat.Almoxarifado A "
                                  u"WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"_s;
 
-}  // namespace
+}   // namespace
 
 class TestModuleStatements : public QObject {
     Q_OBJECT
@@ -98,69 +98,69 @@ private Q_SLOTS:
             << lines(u"select * from orvek.orvek_session where name like '*BDE*%' order by n_value"_s) << Binds{} << 0;
         QTest::newRow("session parameters consumed")
             << lines(u"delete orvek.orvek_session where name like '*BDE*%'"_s) << Binds{} << kExec;
-        QTest::newRow("set role") << lines(u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword) << Binds{}
-                                  << kExec;
+        QTest::newRow("set role") << lines(u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword) << Binds{} << kExec;
         QTest::newRow("nls parameters") << lines(u"BEGIN ORVEK.SET_NLS_PARAMETERS; END;"_s) << Binds{} << kExec;
         QTest::newRow("set company") << lines(u"BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"_s)
                                      << Binds{{u"empresa"_s, data::Value(1.0)}} << kExec;
 
         // Utility routines.
-        QTest::newRow("company name")
-            << lines(u"select RAZAO_SOCIAL NOME from ORVEK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s)
-            << Binds{{u"empresa"_s, data::Value(1.0)}} << 1;
+        QTest::newRow("company name") << lines(
+            u"select RAZAO_SOCIAL NOME from ORVEK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s)
+                                      << Binds{{u"empresa"_s, data::Value(1.0)}} << 1;
         QTest::newRow("company logo") << QStringList{u"SELECT LOGOTIPO FROM ORVEK_FIS.EMPRESA"_s,
                                                      u" WHERE CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA"_s}
                                       << Binds{} << 1;
         QTest::newRow("current user") << lines(u"select user \"USER\" from dual"_s) << Binds{} << 1;
-        QTest::newRow("current company") << lines(u"select ORVEK.PKG_ORVEK.Get_Empresa EMPRESA from dual"_s)
-                                         << Binds{} << 1;
-        QTest::newRow("next key")
-            << lines(u"SELECT ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL SEQUENCIAL FROM DUAL"_s) << Binds{} << 1;
+        QTest::newRow("current company") << lines(u"select ORVEK.PKG_ORVEK.Get_Empresa EMPRESA from dual"_s) << Binds{}
+                                         << 1;
+        QTest::newRow("next key") << lines(u"SELECT ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL SEQUENCIAL FROM DUAL"_s)
+                                  << Binds{} << 1;
         QTest::newRow("server clock") << lines(u"SELECT SYSDATE \"Data\" FROM DUAL"_s) << Binds{} << 1;
 
         // BuscaValor as the stock entry screens call it.
         QTest::newRow("product description")
             << lines(u"SELECT DESCRICAO FROM ORVEK_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1"_s) << text1(u"2001"_s) << 1;
         QTest::newRow("product of the filter")
-            << lines(u"SELECT CODIGO_PRODUTO FROM ORVEK_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1"_s)
-            << text1(u"IND-001"_s) << 1;
+            << lines(u"SELECT CODIGO_PRODUTO FROM ORVEK_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1"_s) << text1(u"IND-001"_s)
+            << 1;
         QTest::newRow("material of the product")
             << lines(u"SELECT CODIGO_MATERIAL FROM ORVEK_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1"_s) << text1(u"2002"_s)
             << 1;
-        QTest::newRow("product check")
-            << lines(u"SELECT sequencial_produto FROM ORVEK_VEN.PRODUTO P WHERE CODIGO_PRODUTO = :1"_s)
-            << text1(u"2001"_s) << 1;
+        QTest::newRow("product check") << lines(
+            u"SELECT sequencial_produto FROM ORVEK_VEN.PRODUTO P WHERE CODIGO_PRODUTO = :1"_s)
+                                       << text1(u"2001"_s) << 1;
         QTest::newRow("product check, unknown code")
             << lines(u"SELECT sequencial_produto FROM ORVEK_VEN.PRODUTO P WHERE CODIGO_PRODUTO = :1"_s)
             << text1(u"2001 "_s) << 0;
-        QTest::newRow("warehouse name")
-            << lines(u"SELECT nome FROM ORVEK_MAT.ALMOXARIFADO WHERE codigo_almoxarifado = :1"_s) << text1(u"5"_s) << 1;
-        QTest::newRow("warehouse check")
-            << lines(u"SELECT 1 FROM ORVEK_MAT.ALMOXARIFADO WHERE codigo_almoxarifado = :1"_s) << text1(u"3"_s) << 1;
+        QTest::newRow("warehouse name") << lines(
+            u"SELECT nome FROM ORVEK_MAT.ALMOXARIFADO WHERE codigo_almoxarifado = :1"_s)
+                                        << text1(u"5"_s) << 1;
+        QTest::newRow("warehouse check") << lines(
+            u"SELECT 1 FROM ORVEK_MAT.ALMOXARIFADO WHERE codigo_almoxarifado = :1"_s)
+                                         << text1(u"3"_s) << 1;
         QTest::newRow("incoming movement type")
             << QStringList{u"SELECT requer_objeto_custo FROM Orvek_Mat.Tipo_Movimentacao WHERE Codigo_Tipo_Movimentacao = :1"_s,
                            u"AND ( Operacao in( 'E' ) )"_s}
             << text1(u"2"_s) << 1;
-        QTest::newRow("incoming movement type, outgoing code")
-            << QStringList{u"SELECT requer_objeto_custo FROM Orvek_Mat.Tipo_Movimentacao WHERE Codigo_Tipo_Movimentacao = :1"_s,
-                           u"AND ( Operacao in( 'E' ) )"_s}
-            << text1(u"20"_s) << 0;
+        QTest::newRow("incoming movement type, outgoing code") << QStringList{
+            u"SELECT requer_objeto_custo FROM Orvek_Mat.Tipo_Movimentacao WHERE Codigo_Tipo_Movimentacao = :1"_s,
+            u"AND ( Operacao in( 'E' ) )"_s} << text1(u"20"_s) << 0;
         QTest::newRow("movement type description")
             << QStringList{u"SELECT descricao FROM Orvek_Mat.Tipo_Movimentacao WHERE Codigo_Tipo_Movimentacao = :1"_s,
                            u"AND ( Operacao in( 'E' ) )"_s}
             << text1(u"1"_s) << 1;
-        QTest::newRow("cost object required")
-            << lines(u"SELECT requer_objeto_custo FROM Orvek_Mat.Tipo_Movimentacao WHERE Codigo_Tipo_Movimentacao = :1"_s)
-            << text1(u"4"_s) << 1;
+        QTest::newRow("cost object required") << lines(
+            u"SELECT requer_objeto_custo FROM Orvek_Mat.Tipo_Movimentacao WHERE Codigo_Tipo_Movimentacao = :1"_s)
+                                              << text1(u"4"_s) << 1;
         QTest::newRow("cost object description")
             << lines(u"SELECT descricao FROM ORVEK_GER.OBJETO_CUSTO WHERE codigo_objeto_custo = :1"_s)
             << text1(u"110"_s) << 1;
         QTest::newRow("cost object active flag")
             << lines(u"SELECT ativo FROM ORVEK_GER.OBJETO_CUSTO WHERE codigo_objeto_custo = :1"_s) << text1(u"140"_s)
             << 1;
-        QTest::newRow("material unit")
-            << lines(u"SELECT codigo_unidade_medida FROM Orvek_Mat.Material WHERE codigo_material = :1"_s)
-            << text1(u"1101"_s) << 1;
+        QTest::newRow("material unit") << lines(
+            u"SELECT codigo_unidade_medida FROM Orvek_Mat.Material WHERE codigo_material = :1"_s)
+                                       << text1(u"1101"_s) << 1;
         QTest::newRow("editor warehouse, active")
             << lines(u"SELECT nome FROM ORVEK_MAT.V_ALMOXARIFADO WHERE codigo_almoxarifado = :1"_s) << text1(u"1"_s)
             << 1;
@@ -180,18 +180,22 @@ private Q_SLOTS:
 
         // Browse and editor bases.
         QTest::newRow("permission flags") << lines(permissions()) << Binds{} << 1;
-        QTest::newRow("filter criteria rows")
-            << QStringList{u"select  rpad(' ',2) conector, "_s, u"           rpad(' ',30) campo,"_s,
-                           u"           rpad(' ',15) operador,"_s, u"           rpad(' ',40) valor1,"_s,
-                           u"           rpad(' ',40) valor2"_s, u"    from dual"_s, u"where 1 = 0"_s}
-            << Binds{} << 0;
+        QTest::newRow("filter criteria rows") << QStringList{u"select  rpad(' ',2) conector, "_s,
+                                                             u"           rpad(' ',30) campo,"_s,
+                                                             u"           rpad(' ',15) operador,"_s,
+                                                             u"           rpad(' ',40) valor1,"_s,
+                                                             u"           rpad(' ',40) valor2"_s,
+                                                             u"    from dual"_s,
+                                                             u"where 1 = 0"_s}
+                                              << Binds{} << 0;
 
         // The stock entry list and its balance.
-        QTest::newRow("list before the first search")
-            << mainTable()
-            << Binds{{u"P_DATA_INI"_s, data::Value()}, {u"P_DATA_FIM"_s, data::Value()},
-                     {u"P_CODIGO_ALMOXARIFADO"_s, data::Value()}, {u"P_CODIGO_PRODUTO"_s, data::Value()}}
-            << 0;
+        QTest::newRow("list before the first search") << mainTable()
+                                                      << Binds{{u"P_DATA_INI"_s, data::Value()},
+                                                               {u"P_DATA_FIM"_s, data::Value()},
+                                                               {u"P_CODIGO_ALMOXARIFADO"_s, data::Value()},
+                                                               {u"P_CODIGO_PRODUTO"_s, data::Value()}}
+                                                      << 0;
         QTest::newRow("list of one warehouse") << mainTable() << listFilter(u"1"_s, u"0"_s) << kSomeRows;
         QTest::newRow("list of one product") << mainTable() << listFilter(u"1"_s, u"2001"_s) << kSomeRows;
         QTest::newRow("list ordered by a title click")
@@ -200,17 +204,15 @@ private Q_SLOTS:
         QTest::newRow("list ordered by a grid column, descending")
             << mainTableWith({u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s, u"ORDER BY \"PRODUTO\" DESC"_s})
             << listFilter(u"1"_s, u"0"_s) << kSomeRows;
-        QTest::newRow("list filtered by criteria")
-            << mainTableWith({u"/* Clausula WHERE */"_s, u"WHERE "_s, u"  \"DOCUMENTO\" LIKE 'OP%'"_s,
-                              u"OR  \"CODIGO_TIPO_MOVIMENTACAO\" IN (1,2)"_s,
-                              u"AND  \"SEQUENCIAL_ANULAMENTO\" IS NULL "_s,
-                              u"AND  \"DATA_SALDO\" BETWEEN TO_DATE('01/01/2000', 'DD-MM-YYYY') AND "
-                              u"TO_DATE('31/12/2099', 'DD-MM-YYYY')"_s})
-            << listFilter(u"1"_s, u"0"_s) << kSomeRows;
-        QTest::newRow("filter criteria test")
-            << mainTableWith({u"/* Clausula WHERE */"_s, u"WHERE "_s, u"  \"HISTORICO\" LIKE '%d''água%'"_s,
-                              u"AND 1 = 0"_s})
-            << listFilter(u"1"_s, u"0"_s) << 0;
+        QTest::newRow("list filtered by criteria") << mainTableWith(
+            {u"/* Clausula WHERE */"_s, u"WHERE "_s, u"  \"DOCUMENTO\" LIKE 'OP%'"_s,
+             u"OR  \"CODIGO_TIPO_MOVIMENTACAO\" IN (1,2)"_s, u"AND  \"SEQUENCIAL_ANULAMENTO\" IS NULL "_s,
+             u"AND  \"DATA_SALDO\" BETWEEN TO_DATE('01/01/2000', 'DD-MM-YYYY') AND "
+             u"TO_DATE('31/12/2099', 'DD-MM-YYYY')"_s})
+                                                   << listFilter(u"1"_s, u"0"_s) << kSomeRows;
+        QTest::newRow("filter criteria test") << mainTableWith(
+            {u"/* Clausula WHERE */"_s, u"WHERE "_s, u"  \"HISTORICO\" LIKE '%d''água%'"_s, u"AND 1 = 0"_s})
+                                              << listFilter(u"1"_s, u"0"_s) << 0;
         QTest::newRow("balance") << balance()
                                  << Binds{{u"P_CODIGO_PRODUTO"_s, data::Value(u"2001"_s)},
                                           {u"P_CODIGO_ALMOXARIFADO"_s, data::Value(1.0)}}
@@ -219,37 +221,43 @@ private Q_SLOTS:
         // Writing entries.
         QTest::newRow("insert") << insertEntry() << newEntry(kKnownEntry + 1) << kExec;
         QTest::newRow("modify") << modifyEntry() << changedEntry(kKnownEntry) << kExec;
-        QTest::newRow("delete") << deleteEntry()
-                                << Binds{{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(kKnownEntry)}} << kExec;
-        QTest::newRow("unit check")
-            << lines(u"SELECT /*PRG #8258*/ DISTINCT U.DESCRICAO, V.CODIGO_UNIDADE_MEDIDA FROM ( "
-                     u"SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
-                     u"UNION ALL SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_VEN.PRODUTO WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
-                     u"UNION ALL SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.UNIDADE_EQUIVALENTE WHERE CODIGO_MATERIAL = "
-                     u":CODIGO_MATERIAL ) V, ORVEK_MAT.UNIDADE_MEDIDA U WHERE U.CODIGO_UNIDADE_MEDIDA = "
-                     u"V.CODIGO_UNIDADE_MEDIDA AND U.CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA"_s)
-            << Binds{{u"CODIGO_MATERIAL"_s, data::Value(1101.0)}, {u"CODIGO_UNIDADE_MEDIDA"_s, data::Value(u"CX"_s)}}
-            << 1;
+        QTest::newRow("delete") << deleteEntry() << Binds{{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(kKnownEntry)}}
+                                << kExec;
+        QTest::newRow("unit check") << lines(
+            u"SELECT /*PRG #8258*/ DISTINCT U.DESCRICAO, V.CODIGO_UNIDADE_MEDIDA FROM ( "
+            u"SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
+            u"UNION ALL SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_VEN.PRODUTO WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
+            u"UNION ALL SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.UNIDADE_EQUIVALENTE WHERE CODIGO_MATERIAL = "
+            u":CODIGO_MATERIAL ) V, ORVEK_MAT.UNIDADE_MEDIDA U WHERE U.CODIGO_UNIDADE_MEDIDA = "
+            u"V.CODIGO_UNIDADE_MEDIDA AND U.CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA"_s)
+                                    << Binds{{u"CODIGO_MATERIAL"_s, data::Value(1101.0)},
+                                             {u"CODIGO_UNIDADE_MEDIDA"_s, data::Value(u"CX"_s)}}
+                                    << 1;
 
         // The detail editor.
-        QTest::newRow("editor product")
-            << QStringList{u"SELECT /*PRG #8258*/"_s, u"SEQUENCIAL_PRODUTO,"_s, u"CODIGO_PRODUTO,"_s,
-                           u"CODIGO_MATERIAL,"_s, u"DESCRICAO,"_s, u"MOVIMENTACAO_PRODUCAO"_s,
-                           u"FROM ORVEK_VEN.PRODUTO"_s, u"WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO"_s}
-            << Binds{{u"CODIGO_PRODUTO"_s, data::Value(u"2001"_s)}} << 1;
-        QTest::newRow("stock price")
-            << QStringList{u"SELECT /*PRG #8258*/ I.PRECO"_s,
-                           u"FROM ORVEK_VEN.ITEM_PRECO I,"_s,
-                           u"ORVEK_VEN.PRODUTO PR,"_s,
-                           u"ORVEK_VEN.TABELA_PRECO T,"_s,
-                           u"ORVEK_VEN.PARAMETROS P"_s,
-                           u"WHERE P.CODIGO_EMPRESA          = :CODIGO_EMPRESA"_s,
-                           u"AND T.CODIGO_EMPRESA          = P.CODIGO_EMPRESA"_s,
-                           u"AND T.SEQUENCIAL_TABELA_PRECO = P.TABELA_PRECO_ESTOQUE"_s,
-                           u"AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"_s,
-                           u"AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"_s,
-                           u"AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO"_s}
-            << Binds{{u"CODIGO_EMPRESA"_s, data::Value(1.0)}, {u"CODIGO_PRODUTO"_s, data::Value(u"2001"_s)}} << 1;
+        QTest::newRow("editor product") << QStringList{u"SELECT /*PRG #8258*/"_s,
+                                                       u"SEQUENCIAL_PRODUTO,"_s,
+                                                       u"CODIGO_PRODUTO,"_s,
+                                                       u"CODIGO_MATERIAL,"_s,
+                                                       u"DESCRICAO,"_s,
+                                                       u"MOVIMENTACAO_PRODUCAO"_s,
+                                                       u"FROM ORVEK_VEN.PRODUTO"_s,
+                                                       u"WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO"_s}
+                                        << Binds{{u"CODIGO_PRODUTO"_s, data::Value(u"2001"_s)}} << 1;
+        QTest::newRow("stock price") << QStringList{u"SELECT /*PRG #8258*/ I.PRECO"_s,
+                                                    u"FROM ORVEK_VEN.ITEM_PRECO I,"_s,
+                                                    u"ORVEK_VEN.PRODUTO PR,"_s,
+                                                    u"ORVEK_VEN.TABELA_PRECO T,"_s,
+                                                    u"ORVEK_VEN.PARAMETROS P"_s,
+                                                    u"WHERE P.CODIGO_EMPRESA          = :CODIGO_EMPRESA"_s,
+                                                    u"AND T.CODIGO_EMPRESA          = P.CODIGO_EMPRESA"_s,
+                                                    u"AND T.SEQUENCIAL_TABELA_PRECO = P.TABELA_PRECO_ESTOQUE"_s,
+                                                    u"AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"_s,
+                                                    u"AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"_s,
+                                                    u"AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO"_s}
+                                     << Binds{{u"CODIGO_EMPRESA"_s, data::Value(1.0)},
+                                              {u"CODIGO_PRODUTO"_s, data::Value(u"2001"_s)}}
+                                     << 1;
         QTest::newRow("cost object released")
             << lines(u"SELECT /*PRG #8258*/ 1 FROM ORVEK_GER.Objeto_Custo_Funcionario C, ORVEK_RH.Funcionario F "
                      u"WHERE C.Codigo_Objeto_Custo = :p_objCusto AND F.Username = :p_usuario "
@@ -284,14 +292,14 @@ private Q_SLOTS:
                       u"WHERE O.Codigo_Objeto_Custo = C.Codigo_Objeto_Custo AND F.Codigo_Funcionario = "
                       u"C.Codigo_Funcionario AND F.Username = user AND O.Ativo = 1"_s)
             << Binds{} << 4;
-        QTest::newRow("unit lookup")
-            << lookup(u"select /*PRG #8258*/ distinct u.descricao \"Descrição\", v.codigo_unidade_medida \"Código\" "
-                      u"from (select codigo_unidade_medida from orvek_mat.material where codigo_material = 1101 "
-                      u"union all select codigo_unidade_medida from orvek_ven.produto where codigo_material = 1101 "
-                      u"union all select codigo_unidade_medida from orvek_mat.unidade_equivalente where "
-                      u"codigo_material = 1101) v, orvek_mat.unidade_medida u "
-                      u"where u.codigo_unidade_medida = v.codigo_unidade_medida"_s)
-            << Binds{} << 3;
+        QTest::newRow("unit lookup") << lookup(
+            u"select /*PRG #8258*/ distinct u.descricao \"Descrição\", v.codigo_unidade_medida \"Código\" "
+            u"from (select codigo_unidade_medida from orvek_mat.material where codigo_material = 1101 "
+            u"union all select codigo_unidade_medida from orvek_ven.produto where codigo_material = 1101 "
+            u"union all select codigo_unidade_medida from orvek_mat.unidade_equivalente where "
+            u"codigo_material = 1101) v, orvek_mat.unidade_medida u "
+            u"where u.codigo_unidade_medida = v.codigo_unidade_medida"_s)
+                                     << Binds{} << 3;
         QTest::newRow("warehouse lookup") << multiLookup(kWarehouseLookup) << Binds{} << 6;
         QTest::newRow("warehouse lookup, active only")
             << multiLookup(kWarehouseLookup, {u"WHERE Upper(\"Almoxarifado\") LIKE :PESQUISA "_s, u" AND ATIVO = 1 "_s})
@@ -341,9 +349,10 @@ private Q_SLOTS:
         QCOMPARE(plant->scalar(count, {{u"k"_s, data::Value(kKnownEntry + 1)}}), data::Value(1.0));
 
         QCOMPARE(plant->exec(modifyEntry(), with(changedEntry(kKnownEntry), u"QUANTIDADE"_s, data::Value(12.5))), 1);
-        QCOMPARE(plant->scalar(u"select QUANTIDADE from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_MATERIAL = :k"_s,
-                               {{u"k"_s, data::Value(kKnownEntry)}}),
-                 data::Value(12.5));
+        QCOMPARE(
+            plant->scalar(u"select QUANTIDADE from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_MATERIAL = :k"_s,
+                          {{u"k"_s, data::Value(kKnownEntry)}}),
+            data::Value(12.5));
 
         QCOMPARE(plant->exec(deleteEntry(), {{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(kKnownEntry)}}), 1);
         QCOMPARE(plant->scalar(count, {{u"k"_s, data::Value(kKnownEntry)}}), data::Value(0.0));
@@ -356,8 +365,9 @@ private Q_SLOTS:
         const auto q = plant->open(mainTable(), listFilter(u"2"_s, u"0"_s));
         QVERIFY(q->recordCount() > 0);
         const double receipts =
-            plant->scalar(u"select count(*) from ORVEK_MAT.ITEM_ENTRADA I, ORVEK_MAT.CONTA_CORRENTE_ESTOQUE C "
-                          u"where I.SEQUENCIAL_MATERIAL = C.SEQUENCIAL_MATERIAL and C.ESPECIE = 'MAN'"_s)
+            plant
+                ->scalar(u"select count(*) from ORVEK_MAT.ITEM_ENTRADA I, ORVEK_MAT.CONTA_CORRENTE_ESTOQUE C "
+                         u"where I.SEQUENCIAL_MATERIAL = C.SEQUENCIAL_MATERIAL and C.ESPECIE = 'MAN'"_s)
                 .toFloat();
         QVERIFY2(receipts > 0, "the demo keys some goods receipts by hand");
         for (q->first(); !q->eof(); q->next()) {
@@ -411,8 +421,8 @@ private Q_SLOTS:
         QTest::newRow("quoted aliases") << lookup(kProductLookup) << QStringList{u"Produto"_s, u"Código"_s};
         QTest::newRow("quoted USER") << lines(u"select user \"USER\" from dual"_s) << QStringList{u"USER"_s};
         QTest::newRow("quoted Data") << lines(u"SELECT SYSDATE \"Data\" FROM DUAL"_s) << QStringList{u"Data"_s};
-        QTest::newRow("inline view, bare column") << multiLookup(kWarehouseLookup)
-                                                  << QStringList{u"Almoxarifado"_s, u"Código"_s, u"ATIVO"_s};
+        QTest::newRow("inline view, bare column")
+            << multiLookup(kWarehouseLookup) << QStringList{u"Almoxarifado"_s, u"Código"_s, u"ATIVO"_s};
     }
 
     void resultNames()

@@ -26,7 +26,7 @@ data::Value dateValue(QDate d)
     return data::Value(data::DateTime::fromDate(d.year(), d.month(), d.day()).addDays(0.5));
 }
 
-}  // namespace
+}   // namespace
 
 class TestOnlineAccounting : public QObject {
     Q_OBJECT
@@ -42,10 +42,11 @@ class TestOnlineAccounting : public QObject {
 
     int storedEntries(double key)
     {
-        return int(plant
-                       ->scalar(u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_MATERIAL = :k"_s,
-                                {{u"k"_s, data::Value(key)}})
-                       .toFloat());
+        return int(
+            plant
+                ->scalar(u"select count(*) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE where SEQUENCIAL_MATERIAL = :k"_s,
+                         {{u"k"_s, data::Value(key)}})
+                .toFloat());
     }
 
 private Q_SLOTS:
@@ -64,14 +65,13 @@ private Q_SLOTS:
         const QDate previousMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
         QTest::newRow("open period, type with account") << today << 1.0 << 1.0 << 1 << QStringList{};
         QTest::newRow("first day of the previous month: open") << previousMonth << 1.0 << 1.0 << 1 << QStringList{};
-        QTest::newRow("closed period") << closedDay() << 1.0 << 1.0 << 1
-                                       << QStringList{u"período contábil fechado"_s};
-        QTest::newRow("type without account") << today << 1.0 << 3.0 << 1
-                                              << QStringList{u"3 - Entrada por Ajuste de Inventário"_s};
+        QTest::newRow("closed period") << closedDay() << 1.0 << 1.0 << 1 << QStringList{u"período contábil fechado"_s};
+        QTest::newRow("type without account")
+            << today << 1.0 << 3.0 << 1 << QStringList{u"3 - Entrada por Ajuste de Inventário"_s};
         QTest::newRow("both") << closedDay() << 2.0 << 3.0 << 1
                               << QStringList{u"período contábil fechado"_s, u"não tem conta contábil"_s};
-        QTest::newRow("closed period of the branch") << closedDay() << 10.0 << 1.0 << 2
-                                                     << QStringList{u"da empresa 2"_s};
+        QTest::newRow("closed period of the branch")
+            << closedDay() << 10.0 << 1.0 << 2 << QStringList{u"da empresa 2"_s};
     }
 
     void postings()
@@ -101,7 +101,8 @@ private Q_SLOTS:
         for (const QString& problem : problems) {
             QCOMPARE(list->fieldByName(u"CODIGO_EMPRESA"_s).asFloat(), double(company));
             QCOMPARE(list->fieldByName(u"CHAVE"_s).asFloat(), key);
-            QCOMPARE(list->fieldByName(u"DATA"_s).asDateTime(), data::DateTime::fromDate(day.year(), day.month(), day.day()));
+            QCOMPARE(list->fieldByName(u"DATA"_s).asDateTime(),
+                     data::DateTime::fromDate(day.year(), day.month(), day.day()));
             QCOMPARE(list->fieldByName(u"ESPECIE"_s).asString(), u"MAN"_s);
             QCOMPARE(list->fieldByName(u"DOCUMENTO"_s).asString(), u"OP-TESTE"_s);
             QVERIFY2(list->fieldByName(u"DESCRICAO"_s).asString().contains(problem),
@@ -176,7 +177,8 @@ private Q_SLOTS:
         plant->errorOf(insertEntry(), with(with(newEntry(900500), u"CODIGO_TIPO_MOVIMENTACAO"_s, data::Value(3.0)),
                                            u"DATA_SALDO"_s, dateValue(closedDay())));
         plant->exec({recordInconsistencies()});
-        plant->exec({u"update ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO set DESCRICAO_ERRO = RPAD(DESCRICAO_ERRO, 300, '*')"_s});
+        plant->exec(
+            {u"update ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO set DESCRICAO_ERRO = RPAD(DESCRICAO_ERRO, 300, '*')"_s});
         const auto list = plant->open(inconsistencies());
         QCOMPARE(list->fieldByName(u"DESCRICAO_ERRO"_s).asString().size(), 300);
         QCOMPARE(list->fieldByName(u"DESCRICAO"_s).asString().size(), 250);

@@ -70,11 +70,12 @@ private Q_SLOTS:
         QCOMPARE((QList<int>{int(plant.scalar(check, {{u"e"_s, data::Value(1.0)}}).toInteger()),
                              int(plant.scalar(check, {{u"e"_s, data::Value(2.0)}}).toInteger())}),
                  visible);
-        const auto lookup = plant.open({u"SELECT T.*  FROM ("_s,
-                                        u"SELECT /*PRG #8257*/ A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\", "
-                                        u"ativo FROM Orvek_Mat.Almoxarifado A "
-                                        u"WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"_s,
-                                        u") T "_s, u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s});
+        const auto lookup =
+            plant.open({u"SELECT T.*  FROM ("_s,
+                        u"SELECT /*PRG #8257*/ A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\", "
+                        u"ativo FROM Orvek_Mat.Almoxarifado A "
+                        u"WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"_s,
+                        u") T "_s, u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s});
         QCOMPARE(lookup->recordCount(), warehouses);
     }
 
@@ -144,12 +145,15 @@ private Q_SLOTS:
         DemoPlant host;
         const auto otherWorkstation = host.connect();
         const QString write = u"insert into orvek.orvek_session (name, c_value, n_value) values (:n, :c, :o)"_s;
-        host.exec({write}, {{u"n"_s, data::Value(u"*BDE*SERVER NAME"_s)}, {u"c"_s, data::Value(u"PLANTA"_s)},
+        host.exec({write}, {{u"n"_s, data::Value(u"*BDE*SERVER NAME"_s)},
+                            {u"c"_s, data::Value(u"PLANTA"_s)},
                             {u"o"_s, data::Value(1.0)}});
-        host.exec({write}, {{u"n"_s, data::Value(u"*BDE*LANGUAGE"_s)}, {u"c"_s, data::Value(u"3"_s)},
-                            {u"o"_s, data::Value(2.0)}});
-        otherWorkstation->exec({write}, {{u"n"_s, data::Value(u"*BDE*LANGUAGE"_s)}, {u"c"_s, data::Value(u"1"_s)},
-                                         {u"o"_s, data::Value(1.0)}});
+        host.exec(
+            {write},
+            {{u"n"_s, data::Value(u"*BDE*LANGUAGE"_s)}, {u"c"_s, data::Value(u"3"_s)}, {u"o"_s, data::Value(2.0)}});
+        otherWorkstation->exec(
+            {write},
+            {{u"n"_s, data::Value(u"*BDE*LANGUAGE"_s)}, {u"c"_s, data::Value(u"1"_s)}, {u"o"_s, data::Value(1.0)}});
 
         const QStringList read{u"select * from orvek.orvek_session where name like '*BDE*%' order by n_value"_s};
         auto rows = host.open(read);
@@ -175,9 +179,8 @@ private Q_SLOTS:
         QTest::newRow("role in small letters") << u"set role orvek_user identified by "_s + kRolePassword << QString();
         QTest::newRow("wrong password") << u"SET ROLE ORVEK_USER IDENTIFIED BY SENHAERRADA123"_s
                                         << u"ORA-01979: senha inválida para o papel ORVEK_USER"_s;
-        QTest::newRow("password in small letters")
-            << u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword.toLower()
-            << u"ORA-01979: senha inválida para o papel ORVEK_USER"_s;
+        QTest::newRow("password in small letters") << u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword.toLower()
+                                                   << u"ORA-01979: senha inválida para o papel ORVEK_USER"_s;
         QTest::newRow("unknown role") << u"SET ROLE ORVEK_ADMIN IDENTIFIED BY "_s + kRolePassword
                                       << u"ORA-01924: papel 'ORVEK_ADMIN' não concedido ou não existe"_s;
     }
@@ -216,8 +219,8 @@ private Q_SLOTS:
                 sqlite3_trace_v2(
                     db, SQLITE_TRACE_STMT,
                     [](unsigned, void*, void*, void* text) {
-                        prepared << QString::fromUtf8(static_cast<const char*>(text));
-                        return 0;
+                    prepared << QString::fromUtf8(static_cast<const char*>(text));
+                    return 0;
                     },
                     nullptr);
             });

@@ -36,7 +36,7 @@ QString firstLine(const QString& path)
     return QString::fromUtf8(f.readLine()).trimmed();
 }
 
-}  // namespace
+}   // namespace
 
 class TestPlantdbTools : public QObject {
     Q_OBJECT
@@ -54,8 +54,8 @@ private Q_SLOTS:
 
     void generatedPasswordGoesToTheFileOnly()
     {
-        const Run r = run(u"plantdb_create_demo"_s, {u"--new-role-password-file"_s, file(u"senha.txt"_s),
-                                                     file(u"demo.db"_s)});
+        const Run r =
+            run(u"plantdb_create_demo"_s, {u"--new-role-password-file"_s, file(u"senha.txt"_s), file(u"demo.db"_s)});
         QCOMPARE(r.exitCode, 0);
         const QString password = firstLine(file(u"senha.txt"_s));
         QCOMPARE(password.size(), 29);
@@ -87,8 +87,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("no password option") << QStringList{u"demo.db"_s} << u"--role-password-file"_s;
-        QTest::newRow("existing database") << QStringList{u"--new-role-password-file"_s, u"nova.txt"_s, u"existe.db"_s}
-                                           << u"--force"_s;
+        QTest::newRow("existing database")
+            << QStringList{u"--new-role-password-file"_s, u"nova.txt"_s, u"existe.db"_s} << u"--force"_s;
         QTest::newRow("existing password file")
             << QStringList{u"--new-role-password-file"_s, u"existe.txt"_s, u"demo.db"_s} << u"existe.txt"_s;
         QTest::newRow("missing password file")
@@ -117,8 +117,8 @@ private Q_SLOTS:
 
     void generator()
     {
-        const Run created = run(u"plantdb_generate"_s, {u"--new-role-password-file"_s, file(u"senha.txt"_s),
-                                                        file(u"grande.db"_s), u"2500"_s});
+        const Run created = run(u"plantdb_generate"_s,
+                                {u"--new-role-password-file"_s, file(u"senha.txt"_s), file(u"grande.db"_s), u"2500"_s});
         QCOMPARE(created.exitCode, 0);
         QVERIFY(!created.out.contains(firstLine(file(u"senha.txt"_s))));
         const Run appended = run(u"plantdb_generate"_s, {u"--append"_s, file(u"grande.db"_s), u"500"_s});

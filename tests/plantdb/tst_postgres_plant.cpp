@@ -74,10 +74,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("negative weight") << u"QUANTIDADE"_s << data::Value(-1.0)
                                          << u"O peso do lançamento de estoque não pode ser negativo."_s;
-        QTest::newRow("unknown warehouse") << u"CODIGO_ALMOXARIFADO"_s << data::Value(99.0)
-                                           << u"O almoxarifado informado não está cadastrado."_s;
-        QTest::newRow("no movement date") << u"DATA_SALDO"_s << data::Value()
-                                          << u"Informe a data do movimento do lançamento de estoque."_s;
+        QTest::newRow("unknown warehouse")
+            << u"CODIGO_ALMOXARIFADO"_s << data::Value(99.0) << u"O almoxarifado informado não está cadastrado."_s;
+        QTest::newRow("no movement date")
+            << u"DATA_SALDO"_s << data::Value() << u"Informe a data do movimento do lançamento de estoque."_s;
         QTest::newRow("type without account") << u"CODIGO_TIPO_MOVIMENTACAO"_s << data::Value(3.0)
                                               << u"A contabilização on-line recusou a operação: Lançamento de estoque "
                                                  u"900001 não contabilizado: o tipo de movimentação 3 - Entrada por "
@@ -103,8 +103,9 @@ private Q_SLOTS:
         QVERIFY(entries > 1000);
         // The sequence continues after the copied keys.
         QCOMPARE(plant.scalar(u"SELECT ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL FROM DUAL"_s),
-                 data::Value(plant.scalar(u"select max(SEQUENCIAL_MATERIAL) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s)
-                                 .toFloat() + 1));
+                 data::Value(
+                     plant.scalar(u"select max(SEQUENCIAL_MATERIAL) from ORVEK_MAT.CONTA_CORRENTE_ESTOQUE"_s).toFloat()
+                     + 1));
     }
 };
 

@@ -22,8 +22,8 @@ const QString kProductLookup = u"SELECT /*PRG #8258*/ DESCRICAO \"Produto\",\n  
 
 QStringList search(const QString& condition)
 {
-    return {u"SELECT * FROM ("_s, kProductLookup, u")"_s, u"/* Clausula WHERE */"_s, condition,
-            u"/* Clausula ORDER BY */"_s};
+    return {u"SELECT * FROM ("_s,      kProductLookup, u")"_s,
+            u"/* Clausula WHERE */"_s, condition,      u"/* Clausula ORDER BY */"_s};
 }
 
 // As the dialog writes it, and a spelling no range is added to (the pattern
@@ -62,7 +62,7 @@ QStringList codes(data::Query& q)
     return list;
 }
 
-}  // namespace
+}   // namespace
 
 class TestPrefixSearch : public QObject {
     Q_OBJECT
@@ -104,9 +104,9 @@ private Q_SLOTS:
         QTest::newRow("whole text, no wildcard") << data::Value(u"ZZZ FIM"_s) << QStringList{u"H8"_s};
         QTest::newRow("no fixed start") << data::Value(u"%FIM"_s) << QStringList{u"H8"_s};
         QTest::newRow("only a wildcard") << data::Value(u"_ZZ%"_s) << QStringList{u"H8"_s, u"H9"_s};
-        QTest::newRow("empty box: everything") << data::Value(u"%"_s)
-                                                << QStringList{u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s,
-                                                               u"H6"_s, u"H7"_s, u"H8"_s, u"H9"_s};
+        QTest::newRow("empty box: everything")
+            << data::Value(u"%"_s)
+            << QStringList{u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s, u"H6"_s, u"H7"_s, u"H8"_s, u"H9"_s};
         QTest::newRow("null") << data::Value() << QStringList{};
         QTest::newRow("10,000 characters") << data::Value(QString(10000, u'Z') + u"%"_s) << QStringList{};
         QTest::newRow("demo products") << data::Value(u"C%"_s) << QStringList{u"H2"_s, u"H4"_s};
@@ -167,18 +167,16 @@ private Q_SLOTS:
             << u"SELECT 1 FROM T WHERE A = 1 AND (ORA_UPPER(B) LIKE 'X%' AND ORA_UPPER(B) >= ORA_LIKE_FLOOR('X%') "
                u"AND ORA_UPPER(B) < ORA_LIKE_CEILING('X%')) OR C = 2"_s
             << false;
-        QTest::newRow("literal with no fixed start")
-            << u"SELECT 1 FROM T WHERE UPPER(B) LIKE '%X'"_s << u"SELECT 1 FROM T WHERE ORA_UPPER(B) LIKE '%X'"_s
-            << false;
+        QTest::newRow("literal with no fixed start") << u"SELECT 1 FROM T WHERE UPPER(B) LIKE '%X'"_s
+                                                     << u"SELECT 1 FROM T WHERE ORA_UPPER(B) LIKE '%X'"_s << false;
         QTest::newRow("part of a longer operand")
             << u"SELECT 1 FROM T WHERE A || UPPER(B) LIKE :P"_s
             << u"SELECT 1 FROM T WHERE IFNULL(A,'') || IFNULL(ORA_UPPER(B),'') LIKE ?1"_s << false;
         QTest::newRow("pattern is an expression")
             << u"SELECT 1 FROM T WHERE UPPER(B) LIKE :P || '%'"_s
             << u"SELECT 1 FROM T WHERE ORA_UPPER(B) LIKE IFNULL(?1,'') || '%'"_s << false;
-        QTest::newRow("own escape character")
-            << u"SELECT 1 FROM T WHERE UPPER(B) LIKE :P ESCAPE '!'"_s
-            << u"SELECT 1 FROM T WHERE ORA_UPPER(B) LIKE ?1 ESCAPE '!'"_s << false;
+        QTest::newRow("own escape character") << u"SELECT 1 FROM T WHERE UPPER(B) LIKE :P ESCAPE '!'"_s
+                                              << u"SELECT 1 FROM T WHERE ORA_UPPER(B) LIKE ?1 ESCAPE '!'"_s << false;
         QTest::newRow("NOT LIKE") << u"SELECT 1 FROM T WHERE UPPER(B) NOT LIKE :P"_s
                                   << u"SELECT 1 FROM T WHERE ORA_UPPER(B) NOT LIKE ?1"_s << false;
         QTest::newRow("other functions") << u"SELECT 1 FROM T WHERE LOWER(B) LIKE :P"_s
@@ -212,11 +210,10 @@ private Q_SLOTS:
         QTest::newRow("no start") << u"%ABC"_s << QString() << u"<none>"_s;
         QTest::newRow("past the surrogates") << QString::fromUcs4(&beforeSurrogates, 1) + u"%"_s
                                              << QString::fromUcs4(&beforeSurrogates, 1) << QString(QChar(0xE000));
-        QTest::newRow("last code point carries")
-            << u"A"_s + QString::fromUcs4(&kLastCodePoint, 1) + u"%"_s << u"A"_s + QString::fromUcs4(&kLastCodePoint, 1)
-            << u"B"_s;
-        QTest::newRow("only the last code point") << QString::fromUcs4(&kLastCodePoint, 1)
-                                                  << QString::fromUcs4(&kLastCodePoint, 1) << u"<none>"_s;
+        QTest::newRow("last code point carries") << u"A"_s + QString::fromUcs4(&kLastCodePoint, 1) + u"%"_s
+                                                 << u"A"_s + QString::fromUcs4(&kLastCodePoint, 1) << u"B"_s;
+        QTest::newRow("only the last code point")
+            << QString::fromUcs4(&kLastCodePoint, 1) << QString::fromUcs4(&kLastCodePoint, 1) << u"<none>"_s;
         QTest::newRow("outside the basic plane") << u"😀"_s << u"😀"_s << u"😁"_s;
     }
 

@@ -63,8 +63,8 @@ data::Value quantity(const std::optional<qint64>& q)
 }
 
 // The balance the functions must give, summed in whole hundred-thousandths.
-double modelBalance(const Ledger& ledger, qint64 material, const std::function<bool(qint64)>& inScope,
-                    double moment, bool units)
+double modelBalance(const Ledger& ledger, qint64 material, const std::function<bool(qint64)>& inScope, double moment,
+                    bool units)
 {
     qint64 total = 0;
     for (const auto& [key, e] : ledger) {
@@ -76,7 +76,7 @@ double modelBalance(const Ledger& ledger, qint64 material, const std::function<b
     return double(total) / 100000.0;
 }
 
-}  // namespace
+}   // namespace
 
 class TestRunningBalance : public QObject {
     Q_OBJECT
@@ -423,10 +423,11 @@ private Q_SLOTS:
         // A file written before the running balance existed.
         sqlite3* raw = nullptr;
         QCOMPARE(sqlite3_open(plant->path().toUtf8().constData(), &raw), SQLITE_OK);
-        const int rc = sqlite3_exec(raw,
-                                    "DROP TRIGGER ORVEK_MAT__TRG_CCE_SALDO_INS; DROP TRIGGER ORVEK_MAT__TRG_CCE_SALDO_UPD;"
-                                    " DROP TRIGGER ORVEK_MAT__TRG_CCE_SALDO_DEL; DROP TABLE ORVEK_MAT__SALDO_ESTOQUE;",
-                                    nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(raw,
+                         "DROP TRIGGER ORVEK_MAT__TRG_CCE_SALDO_INS; DROP TRIGGER ORVEK_MAT__TRG_CCE_SALDO_UPD;"
+                         " DROP TRIGGER ORVEK_MAT__TRG_CCE_SALDO_DEL; DROP TABLE ORVEK_MAT__SALDO_ESTOQUE;",
+                         nullptr, nullptr, nullptr);
         sqlite3_close(raw);
         QCOMPARE(rc, SQLITE_OK);
         QVERIFY(before > 0);

@@ -22,7 +22,7 @@ double dayFromToday(double days)
     return today(0).dateTime().days() + days;
 }
 
-}  // namespace
+}   // namespace
 
 class TestStockBalance : public QObject {
     Q_OBJECT
@@ -45,8 +45,7 @@ class TestStockBalance : public QObject {
 
     void setCompany(double company)
     {
-        plant->exec({u"BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"_s},
-                    {{u"empresa"_s, data::Value(company)}});
+        plant->exec({u"BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"_s}, {{u"empresa"_s, data::Value(company)}});
     }
 
     std::pair<data::Value, data::Value> balances(const data::Value& material, const data::Value& warehouse,
@@ -88,7 +87,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("kg");
         QTest::addColumn<double>("units");
 
-        QTest::newRow("one warehouse, voided and future entries left out") << 1101.0 << 1.0 << 1.0 << 0.5 << 75.0 << 7.0;
+        QTest::newRow("one warehouse, voided and future entries left out")
+            << 1101.0 << 1.0 << 1.0 << 0.5 << 75.0 << 7.0;
         QTest::newRow("before the outgoing entry") << 1101.0 << 1.0 << 1.0 << -6.0 << 100.0 << 10.0;
         QTest::newRow("midnight of the outgoing entry's day") << 1101.0 << 1.0 << 1.0 << -5.0 << 70.0 << 7.0;
         QTest::newRow("the minute before that midnight") << 1101.0 << 1.0 << 1.0 << -5.0 - 1.0 / 1440 << 100.0 << 10.0;
@@ -113,8 +113,8 @@ private Q_SLOTS:
         QFETCH(double, units);
 
         setCompany(company);
-        const auto [gotKg, gotUnits] = balances(data::Value(material), data::Value(warehouse),
-                                                data::Value(data::DateTime(dayFromToday(moment))));
+        const auto [gotKg, gotUnits] =
+            balances(data::Value(material), data::Value(warehouse), data::Value(data::DateTime(dayFromToday(moment))));
         QCOMPARE(gotKg.toFloat(), kg);
         QCOMPARE(gotUnits.toFloat(), units);
     }
@@ -151,7 +151,8 @@ private Q_SLOTS:
                         {u"P_CODIGO_ALMOXARIFADO"_s, data::Value(1.0)}};
         auto read = [&] {
             const auto q = plant->open(balance(), box);
-            return std::pair{q->fieldByName(u"SALDO_ATUAL_UN"_s).asFloat(), q->fieldByName(u"SALDO_ATUAL_KG"_s).asFloat()};
+            return std::pair{q->fieldByName(u"SALDO_ATUAL_UN"_s).asFloat(),
+                             q->fieldByName(u"SALDO_ATUAL_KG"_s).asFloat()};
         };
         QCOMPARE(read(), std::pair(7.0, 75.0));
 

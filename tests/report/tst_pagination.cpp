@@ -27,10 +27,11 @@ private Q_SLOTS:
 
         QTest::newRow("rows fill a page exactly") << QList<double>(8, 10.0) << 0.0 << "d0 d1 d2 d3 d4 d5 d6 d7";
         QTest::newRow("one more row") << QList<double>(9, 10.0) << 0.0 << "d0 d1 d2 d3 d4 d5 d6 d7 | d8";
-        QTest::newRow("thirds that add up to the page") << QList<double>(7, 80.0 / 3) << 0.0 << "d0 d1 d2 | d3 d4 d5 | d6";
+        QTest::newRow("thirds that add up to the page")
+            << QList<double>(7, 80.0 / 3) << 0.0 << "d0 d1 d2 | d3 d4 d5 | d6";
         QTest::newRow("empty dataset: one page") << QList<double>() << 0.0 << "";
-        QTest::newRow("a grown row past the page end moves on") << QList<double>{30, 30, 30, 10} << 0.0
-                                                                << "d0 d1 | d2 d3";
+        QTest::newRow("a grown row past the page end moves on")
+            << QList<double>{30, 30, 30, 10} << 0.0 << "d0 d1 | d2 d3";
         QTest::newRow("a grown row that just fits stays") << QList<double>{30, 30, 20, 10} << 0.0 << "d0 d1 d2 | d3";
         QTest::newRow("a row taller than a page is cut between lines")
             << QList<double>{10, 200, 10} << 7.0 << "d0 | d1[0-77] | d1[77-154] | d1[154-200] d2";
@@ -75,8 +76,8 @@ private Q_SLOTS:
     void headerAndFooterOnEveryPage()
     {
         const QList<double> heights{12, 7, 30, 25, 4, 40, 40, 9, 9, 9, 60, 3};
-        const std::vector<Page> pages = report::paginate(PageFrame{100, 10, 5, 5}, int(heights.size()),
-                                                         [&](int row) { return heights.at(row); });
+        const std::vector<Page> pages =
+            report::paginate(PageFrame{100, 10, 5, 5}, int(heights.size()), [&](int row) { return heights.at(row); });
         QCOMPARE(int(pages.size()), 4);
         int nextRow = 0;
         for (size_t i = 0; i < pages.size(); ++i) {

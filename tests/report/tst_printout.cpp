@@ -27,9 +27,9 @@ const data::DateTime kPrinted = data::DateTime::fromDateTime(2024, 3, 5, 10, 20,
 // Words of Portuguese prose, accents and all.
 QString prose(int words, int seed)
 {
-    static const QStringList vocabulary{"lançamento", "contábil", "não", "foi", "efetuado", "porque", "a",
-                                        "conta", "está", "inativa", "no", "período", "ação", "requer", "revisão",
-                                        "do", "código", "é", "inválido", "exceção"};
+    static const QStringList vocabulary{"lançamento", "contábil", "não",     "foi", "efetuado", "porque", "a",
+                                        "conta",      "está",     "inativa", "no",  "período",  "ação",   "requer",
+                                        "revisão",    "do",       "código",  "é",   "inválido", "exceção"};
     QStringList out;
     for (int i = 0; i < words; ++i)
         out << vocabulary.at((i * 7 + seed) % vocabulary.size());
@@ -48,26 +48,31 @@ std::unique_ptr<report::Report> inconsistencyReport(data::Query& rows)
 
     report::Band& header = r->pageHeader();
     header.height = 38.1;
-    header.add(report::label("Titulo", {99.7, 11.4, 97.1, 6.0}, QStringLiteral("Relação Inconsistências Contabilização"),
-                             font("Arial", 14, true), Qt::AlignRight));
+    header.add(report::label("Titulo", {99.7, 11.4, 97.1, 6.0},
+                             QStringLiteral("Relação Inconsistências Contabilização"), font("Arial", 14, true),
+                             Qt::AlignRight));
     header.add(report::shape("Linha1", {0.3, 18.3, 202.1, 0}));
-    header.add(report::label("LabelEmpresa", {0.8, 20.6, 14.0, 4}, QStringLiteral("Empresa:"), font("Arial", 9, false, true)));
+    header.add(
+        report::label("LabelEmpresa", {0.8, 20.6, 14.0, 4}, QStringLiteral("Empresa:"), font("Arial", 9, false, true)));
     header.add(report::label("pplbEmpresa", {15.6, 20.6, 113.2, 4}, QStringLiteral("COMÉRCIO AÇÃO LTDA"),
                              font("Arial", 9, false, true)));
-    header.add(report::label("LabelPeriodo", {2.1, 25.4, 12.7, 4}, QStringLiteral("Período:"), font("Arial", 9, false, true)));
+    header.add(
+        report::label("LabelPeriodo", {2.1, 25.4, 12.7, 4}, QStringLiteral("Período:"), font("Arial", 9, false, true)));
     header.add(report::label("pplbPeriodo", {15.6, 25.4, 67.7, 4}, QStringLiteral("05/03/2024 a 05/03/2024"),
                              font("Arial", 9, false, true)));
     header.add(report::shape("Linha2", {0, 32.8, 202.1, 0}));
     header.add(report::shape("Linha3", {0, 37.3, 202.1, 0}));
-    const std::pair<const char*, double> headings[] = {{"Empresa", 0.8}, {"Data", 13.2},      {"Chave", 40.2},
-                                                        {"Espécie", 49.5}, {"Documento", 86.5}, {"Descrição", 108.0}};
+    const std::pair<const char*, double> headings[] = {{"Empresa", 0.8},  {"Data", 13.2},      {"Chave", 40.2},
+                                                       {"Espécie", 49.5}, {"Documento", 86.5}, {"Descrição", 108.0}};
     for (const auto& [text, left] : headings)
-        header.add(report::label(QString::fromUtf8(text), {left, 33.3, 20, 3.5}, QString::fromUtf8(text), font("Arial", 8)));
+        header.add(
+            report::label(QString::fromUtf8(text), {left, 33.3, 20, 3.5}, QString::fromUtf8(text), font("Arial", 8)));
 
     report::Band& detail = r->detail();
     detail.height = 3.7;
     detail.growsWithContent = true;
-    detail.add(report::dataText("CODIGO_EMPRESA", {0.5, 0, 11.1, 3.7}, "CODIGO_EMPRESA", font("Arial", 8), Qt::AlignRight));
+    detail.add(
+        report::dataText("CODIGO_EMPRESA", {0.5, 0, 11.1, 3.7}, "CODIGO_EMPRESA", font("Arial", 8), Qt::AlignRight));
     detail.add(report::dataText("DATA", {13.2, 0, 16.9, 3.7}, "DATA", font("Arial", 8)));
     detail.add(report::dataText("CHAVE", {31.0, 0, 17.5, 3.7}, "CHAVE", font("Arial", 8), Qt::AlignRight));
     detail.add(report::dataText("ESPECIE", {49.2, 0, 36.0, 3.7}, "ESPECIE", font("Arial", 8)));
@@ -81,8 +86,8 @@ std::unique_ptr<report::Report> inconsistencyReport(data::Query& rows)
     footer.add(report::label("LabelEmissao", {138.4, 0.5, 15, 4}, QStringLiteral("Emissão:"), font("Arial", 9)));
     footer.add(report::systemData("Emissao", {153.7, 0.5, 20, 4}, report::SystemData::Kind::Date, font("Arial", 9)));
     footer.add(report::label("LabelPagina", {178.9, 0.5, 10, 4}, QStringLiteral("Pag.:"), font("Arial", 9)));
-    footer.add(report::systemData("Pagina", {189.0, 0.5, 6.0, 4}, report::SystemData::Kind::PageNumber, font("Arial", 9),
-                                  Qt::AlignRight));
+    footer.add(report::systemData("Pagina", {189.0, 0.5, 6.0, 4}, report::SystemData::Kind::PageNumber,
+                                  font("Arial", 9), Qt::AlignRight));
     return r;
 }
 
@@ -96,7 +101,7 @@ double fromTop(double mm)
     return (6.35 + mm) * kPointsPerMm;
 }
 
-}  // namespace
+}   // namespace
 
 class TestPrintout : public QObject {
     Q_OBJECT
@@ -184,7 +189,8 @@ private Q_SLOTS:
 
             // The title right-aligned in its box, on every page.
             const test::PdfWord last = pdf.word(p, QStringLiteral("Contabilização"));
-            QVERIFY2(std::abs(last.box.right() - fromLeft(99.7 + 97.1)) < 1.0, qPrintable(QString::number(last.box.right())));
+            QVERIFY2(std::abs(last.box.right() - fromLeft(99.7 + 97.1)) < 1.0,
+                     qPrintable(QString::number(last.box.right())));
             QVERIFY(pdf.lines(p).contains(QStringLiteral("Empresa: COMÉRCIO AÇÃO LTDA")));
 
             // Column headings between the two lines.
@@ -222,7 +228,8 @@ private Q_SLOTS:
                 if (w.box.top() > fromTop(38.1) - 0.5 && w.box.bottom() < footerTop)
                     body << w;
             std::stable_sort(body.begin(), body.end(), [](const test::PdfWord& a, const test::PdfWord& b) {
-                return std::abs(a.box.top() - b.box.top()) > 1 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+                return std::abs(a.box.top() - b.box.top()) > 1 ? a.box.top() < b.box.top()
+                                                               : a.box.left() < b.box.left();
             });
             for (const test::PdfWord& w : body) {
                 if (w.box.left() >= fromLeft(31.0) - 0.5 && w.box.right() <= fromLeft(48.5) + 0.5) {

@@ -210,4 +210,4 @@ GRANT SELECT, UPDATE ON public.test_company TO orvek_user;
     std::unique_ptr<PgTestDatabase> server_;   // set on PostgreSQL
 };
 
-}  // namespace test
+}   // namespace test

@@ -20,7 +20,7 @@ char* toString(const Value& v)
 {
     return QTest::toString(v.typeName() + QLatin1Char('(') + v.toText() + QLatin1Char(')'));
 }
-}  // namespace data
+}   // namespace data
 
 using Setup = std::function<void(test::OrvekDatabase&)>;
 using Change = std::function<void(data::Query&)>;
@@ -70,9 +70,8 @@ private Q_SLOTS:
     {
         const std::optional<QImage> image = LogotipoEmpresa();
         QCOMPARE(fx->sent.size(), 1);
-        QCOMPARE(fx->sent[0].split('\n'),
-                 QStringList({"SELECT LOGOTIPO FROM ORVEK_FIS.EMPRESA",
-                              " WHERE CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA"}));
+        QCOMPARE(fx->sent[0].split('\n'), QStringList({"SELECT LOGOTIPO FROM ORVEK_FIS.EMPRESA",
+                                                       " WHERE CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA"}));
         QVERIFY(image.has_value());
         const QImage expected = test::OrvekDatabase::logo();
         QCOMPARE(image->size(), expected.size());
@@ -189,21 +188,34 @@ private Q_SLOTS:
         const QString produto = "ORVEK_VEN.PRODUTO";
         const QString tipo = "ORVEK_MAT.TIPO_MOVIMENTACAO";
         const QString operacaoE = " Operacao in( 'E' ) ";
-        QTest::newRow("text key") << produto << "DESCRICAO" << "CODIGO_PRODUTO" << "" << Value("10") << Value("Picanha");
-        QTest::newRow("number result") << produto << "PRECO" << "CODIGO_PRODUTO" << "" << Value("10") << Value(10.5);
-        QTest::newRow("float key travels as its text")
-            << produto << "DESCRICAO" << "CODIGO_PRODUTO" << "" << Value(12.0) << Value("Alcatra");
-        QTest::newRow("quote in the key") << produto << "DESCRICAO" << "CODIGO_PRODUTO" << "" << Value("O'Brien")
-                                          << Value("Cupim");
-        QTest::newRow("key that would open every row")
-            << produto << "DESCRICAO" << "CODIGO_PRODUTO" << "" << Value("10' or '1'='1") << Value();
-        QTest::newRow("no row") << produto << "DESCRICAO" << "CODIGO_PRODUTO" << "" << Value("99") << Value();
-        QTest::newRow("null value") << produto << "OBS" << "CODIGO_PRODUTO" << "" << Value("10") << Value();
-        QTest::newRow("null key") << produto << "DESCRICAO" << "CODIGO_PRODUTO" << "" << Value() << Value();
-        QTest::newRow("condition admits the row") << tipo << "DESCRICAO" << "CODIGO" << operacaoE << Value(1)
-                                                  << Value("Produção");
-        QTest::newRow("condition excludes the row") << tipo << "DESCRICAO" << "CODIGO" << operacaoE << Value(2)
-                                                    << Value();
+        QTest::newRow("text key") << produto << "DESCRICAO"
+                                  << "CODIGO_PRODUTO"
+                                  << "" << Value("10") << Value("Picanha");
+        QTest::newRow("number result") << produto << "PRECO"
+                                       << "CODIGO_PRODUTO"
+                                       << "" << Value("10") << Value(10.5);
+        QTest::newRow("float key travels as its text") << produto << "DESCRICAO"
+                                                       << "CODIGO_PRODUTO"
+                                                       << "" << Value(12.0) << Value("Alcatra");
+        QTest::newRow("quote in the key") << produto << "DESCRICAO"
+                                          << "CODIGO_PRODUTO"
+                                          << "" << Value("O'Brien") << Value("Cupim");
+        QTest::newRow("key that would open every row") << produto << "DESCRICAO"
+                                                       << "CODIGO_PRODUTO"
+                                                       << "" << Value("10' or '1'='1") << Value();
+        QTest::newRow("no row") << produto << "DESCRICAO"
+                                << "CODIGO_PRODUTO"
+                                << "" << Value("99") << Value();
+        QTest::newRow("null value") << produto << "OBS"
+                                    << "CODIGO_PRODUTO"
+                                    << "" << Value("10") << Value();
+        QTest::newRow("null key") << produto << "DESCRICAO"
+                                  << "CODIGO_PRODUTO"
+                                  << "" << Value() << Value();
+        QTest::newRow("condition admits the row") << tipo << "DESCRICAO"
+                                                  << "CODIGO" << operacaoE << Value(1) << Value("Produção");
+        QTest::newRow("condition excludes the row") << tipo << "DESCRICAO"
+                                                    << "CODIGO" << operacaoE << Value(2) << Value();
     }
 
     void buscaValor()
@@ -245,11 +257,14 @@ private Q_SLOTS:
         const Setup none = [](auto&) {};
         QTest::newRow("missing sequence") << none << " ORVEK_MAT.SQ_NAO_EXISTE\n"
                                           << "Sequence ORVEK_MAT.SQ_NAO_EXISTE não existe!";
-        QTest::newRow("name the statement cannot hold") << none << "SQ_LOTE?" << "Sequence SQ_LOTE? não existe!";
-        QTest::newRow("blank name") << none << "  " << "Sequence  não existe!";
+        QTest::newRow("name the statement cannot hold") << none << "SQ_LOTE?"
+                                                        << "Sequence SQ_LOTE? não existe!";
+        QTest::newRow("blank name") << none << "  "
+                                    << "Sequence  não existe!";
         QTest::newRow("sequence table missing")
             << Setup([](auto& db) { db.dropTable(QStringLiteral("ORA_SEQUENCES")); })
-            << "ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE" << "Sequence ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE não existe!";
+            << "ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE"
+            << "Sequence ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE não existe!";
         QTest::newRow("no database") << Setup([](auto& db) { db.db.reset(); }) << " ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE"
                                      << "Sequence ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE não existe!";
     }
@@ -277,7 +292,8 @@ private Q_SLOTS:
         QTest::addColumn<Call>("call");
         QTest::newRow("RazaoSocialEmpresa") << Call([] { RazaoSocialEmpresa(1); });
         QTest::newRow("UsuarioAtual") << Call([] { UsuarioAtual(); });
-        QTest::newRow("BuscaValor") << Call([] { BuscaValor("ORVEK_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO", "", "10"); });
+        QTest::newRow("BuscaValor") << Call(
+            [] { BuscaValor("ORVEK_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO", "", "10"); });
         QTest::newRow("EmpresaAtual") << Call([] { EmpresaAtual(); });
         QTest::newRow("DataHoraServidor") << Call([] { DataHoraServidor(); });
     }
@@ -314,7 +330,7 @@ private Q_SLOTS:
         q.append();
         QVERIFY(!RegistroAlterado(&q));
         q.fieldByName("DESCRICAO").setValue(Value("Fraldinha"));
-        QVERIFY(RegistroAlterado(&q));    // a new record of an empty query is a record
+        QVERIFY(RegistroAlterado(&q));   // a new record of an empty query is a record
         q.cancel();
         QVERIFY(!RegistroAlterado(&q));
     }
@@ -324,8 +340,18 @@ private Q_SLOTS:
         QTest::addColumn<Change>("change");
         QTest::addColumn<bool>("expected");
         auto set = [](const char* field, Value v) { return [=](data::Query& q) { q.fieldByName(field).setValue(v); }; };
-        auto editing = [](Change c) { return Change([=](data::Query& q) { q.edit(); c(q); }); };
-        auto inserting = [](Change c) { return Change([=](data::Query& q) { q.append(); c(q); }); };
+        auto editing = [](Change c) {
+            return Change([=](data::Query& q) {
+                q.edit();
+                c(q);
+            });
+        };
+        auto inserting = [](Change c) {
+            return Change([=](data::Query& q) {
+                q.append();
+                c(q);
+            });
+        };
         const Change nothing = [](data::Query&) {};
 
         QTest::newRow("browse") << nothing << false;

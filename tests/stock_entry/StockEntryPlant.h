@@ -40,8 +40,8 @@ struct Entry {
     int seq = 0;
     QString date = QStringLiteral("05/03/2024");   // movement date
     int almoxarifado = 1;
-    int material = 1102;                            // Alcatra (product 2003 only)
-    int tipo = 1;                                   // "Entrada de Produção"
+    int material = 1102;   // Alcatra (product 2003 only)
+    int tipo = 1;          // "Entrada de Produção"
     QString operacao = QStringLiteral("E");
     QString especie = QStringLiteral("MAN");
     bool anulado = false;
@@ -131,7 +131,8 @@ public:
 
     // Fills the filter panel and presses "&Localiza".
     static void localiza(TF_LancamentoEstoque& s, const QString& produto, const QString& almoxarifado,
-                         const QString& de = QStringLiteral("05/02/2024"), const QString& ate = QStringLiteral("05/03/2024"))
+                         const QString& de = QStringLiteral("05/02/2024"),
+                         const QString& ate = QStringLiteral("05/03/2024"))
     {
         s.edtCodProduto->setText(produto);
         s.edtCodAlmoxarifado->setText(almoxarifado);
@@ -200,4 +201,4 @@ private:
     std::unique_ptr<TF_LancamentoEstoque> screen_;
 };
 
-}  // namespace test
+}   // namespace test

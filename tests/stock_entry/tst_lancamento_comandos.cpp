@@ -38,15 +38,15 @@ void typeAhead(const QList<QKeyCombination>& keys)
         QMetaObject::invokeMethod(
             qApp,
             [k] {
-                QWidget* window = nullptr;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow())
-                        window = w;
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!window || (modal && modal != window))
-                    return;
-                QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-                QTest::keyClick(target, k.key(), k.keyboardModifiers());
+            QWidget* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow())
+                    window = w;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!window || (modal && modal != window))
+                return;
+            QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+            QTest::keyClick(target, k.key(), k.keyboardModifiers());
             },
             Qt::QueuedConnection);
     }
@@ -67,7 +67,7 @@ void keyNewEntry(TF_LancamentoEstoqueDetalhe& e, const QString& documento)
     StockEntryPlant::key(e.DBEdit7, documento);
 }
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoComandos : public QObject {
     Q_OBJECT
@@ -84,7 +84,7 @@ private Q_SLOTS:
     // deletion, by button, menu item or shortcut.
     void commandsAfterEveryRoad_data()
     {
-        QTest::addColumn<int>("start");     // SEQUENCIAL_MATERIAL of the current row; 0: empty list
+        QTest::addColumn<int>("start");   // SEQUENCIAL_MATERIAL of the current row; 0: empty list
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("exclui");   // the delete command afterwards
         QTest::newRow("new entry abandoned on a voided row") << 2 << "new, close, No" << false;
@@ -124,18 +124,18 @@ private Q_SLOTS:
             const bool stillOpen = StockEntryPlant::whileEditorOpen(
                 s, [&] { (change ? s.B_Altera : s.B_Novo)->click(); },
                 [&](TF_LancamentoEstoqueDetalhe& e) {
-                    if (change)
-                        StockEntryPlant::key(e.DBEdit7, "DOC-NOVO");
-                    if (road.contains("refused save")) {
-                        if (change)   // an outgoing movement type: refused at saving
-                            s.MainTable.fieldByName("CODIGO_TIPO_MOVIMENTACAO").setAsInteger(20);
-                        e.B_Grava->click();
-                        QVERIFY(e.isVisible());
-                    }
-                    if (road.endsWith("save"))
-                        e.B_Grava->click();
-                    else
-                        e.B_Sair->click();
+                if (change)
+                    StockEntryPlant::key(e.DBEdit7, "DOC-NOVO");
+                if (road.contains("refused save")) {
+                    if (change)   // an outgoing movement type: refused at saving
+                        s.MainTable.fieldByName("CODIGO_TIPO_MOVIMENTACAO").setAsInteger(20);
+                    e.B_Grava->click();
+                    QVERIFY(e.isVisible());
+                }
+                if (road.endsWith("save"))
+                    e.B_Grava->click();
+                else
+                    e.B_Sair->click();
                 });
             QVERIFY(!stillOpen);
         } else {
@@ -177,8 +177,8 @@ private Q_SLOTS:
         StockEntryPlant::localiza(s, "0", "0");
         QVERIFY(!s.B_Exclui->isEnabled());
         // As a screen without the row rule would: straight through the editor base.
-        QVERIFY_THROWS_EXCEPTION(data::DatabaseError,
-                                 s.F_LancamentoEstoqueDetalhe->ExcluiRegistro(s.MainTable, false, TF_DetailGrid5::mrYes));
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, s.F_LancamentoEstoqueDetalhe->ExcluiRegistro(
+                                                          s.MainTable, false, TF_DetailGrid5::mrYes));
         QCOMPARE(plant->ledger("sequencial_anulamento"), QStringList{"2|2"});
         QCOMPARE(s.MainTable.recordCount(), 1);
         QCOMPARE(field(s.MainTable, "SEQUENCIAL_MATERIAL"), QString("2"));
@@ -258,13 +258,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("last");   // "new" or "change": how the editor is opened last
         QTest::addColumn<bool>("offered");
-        QTest::newRow("nothing saved yet") << "" << "new" << false;
-        QTest::newRow("a new entry abandoned") << "abandon" << "new" << false;
-        QTest::newRow("a new entry refused at saving") << "refuse" << "new" << false;
-        QTest::newRow("one saved") << "save" << "new" << true;
-        QTest::newRow("one saved, then one abandoned") << "save abandon" << "new" << true;
-        QTest::newRow("one saved, then one refused") << "save refuse" << "new" << true;
-        QTest::newRow("one saved, then a change opened") << "save" << "change" << false;
+        QTest::newRow("nothing saved yet") << ""
+                                           << "new" << false;
+        QTest::newRow("a new entry abandoned") << "abandon"
+                                               << "new" << false;
+        QTest::newRow("a new entry refused at saving") << "refuse"
+                                                       << "new" << false;
+        QTest::newRow("one saved") << "save"
+                                   << "new" << true;
+        QTest::newRow("one saved, then one abandoned") << "save abandon"
+                                                       << "new" << true;
+        QTest::newRow("one saved, then one refused") << "save refuse"
+                                                     << "new" << true;
+        QTest::newRow("one saved, then a change opened") << "save"
+                                                         << "change" << false;
     }
 
     void repeatIsOfferedOnANewEntryOnceOneWasSaved()
@@ -276,7 +283,9 @@ private Q_SLOTS:
         StockEntryPlant::localiza(s, "0", "0");
         plant->messages->answers = {ui::Answer::No, ui::Answer::No};
         for (const QString& step : road.split(' ', Qt::SkipEmptyParts)) {
-            StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](TF_LancamentoEstoqueDetalhe& e) {
+            StockEntryPlant::whileEditorOpen(
+                s, [&] { s.B_Novo->click(); },
+                [&](TF_LancamentoEstoqueDetalhe& e) {
                 keyNewEntry(e, "DOC-" + step);
                 if (step == "refuse")   // an outgoing movement type: refused at saving
                     s.MainTable.fieldByName("CODIGO_TIPO_MOVIMENTACAO").setAsInteger(20);
@@ -289,25 +298,26 @@ private Q_SLOTS:
                     QCOMPARE(e.B_Repetir->isEnabled(), road.startsWith("save"));   // still a new entry
                     e.B_Sair->click();
                 }
-            });
+                });
         }
         plant->messages->shown.clear();
-        StockEntryPlant::whileEditorOpen(s, [&] { (last == "new" ? s.B_Novo : s.B_Altera)->click(); },
-                                         [&](TF_LancamentoEstoqueDetalhe& e) {
-                                             QCOMPARE(e.B_Repetir->isEnabled(), offered);
-                                             QCOMPARE(e.Repetir1->isEnabled(), offered);
-                                             QVERIFY(!e.B_Repetir->isHidden());
-                                             const QString before = field(s.MainTable, "CODIGO_PRODUTO");
-                                             e.DBEdit7->setFocus(Qt::TabFocusReason);
-                                             QTest::keyClick(e.DBEdit7, Qt::Key_R, Qt::ControlModifier);
-                                             if (offered) {
-                                                 QCOMPARE(field(s.MainTable, "CODIGO_PRODUTO"), QString("2001"));
-                                                 QCOMPARE(QApplication::focusWidget(), e.DBEdit6);
-                                             } else {
-                                                 QCOMPARE(field(s.MainTable, "CODIGO_PRODUTO"), before);
-                                                 QCOMPARE(QApplication::focusWidget(), e.DBEdit7);
-                                             }
-                                         });
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { (last == "new" ? s.B_Novo : s.B_Altera)->click(); },
+            [&](TF_LancamentoEstoqueDetalhe& e) {
+            QCOMPARE(e.B_Repetir->isEnabled(), offered);
+            QCOMPARE(e.Repetir1->isEnabled(), offered);
+            QVERIFY(!e.B_Repetir->isHidden());
+            const QString before = field(s.MainTable, "CODIGO_PRODUTO");
+            e.DBEdit7->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(e.DBEdit7, Qt::Key_R, Qt::ControlModifier);
+            if (offered) {
+                QCOMPARE(field(s.MainTable, "CODIGO_PRODUTO"), QString("2001"));
+                QCOMPARE(QApplication::focusWidget(), e.DBEdit6);
+            } else {
+                QCOMPARE(field(s.MainTable, "CODIGO_PRODUTO"), before);
+                QCOMPARE(QApplication::focusWidget(), e.DBEdit7);
+            }
+            });
         QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
     }
 
@@ -319,10 +329,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("how");
-        QTest::newRow("unknown product, Sair") << "dbCodProduto" << "XYZ" << "B_Sair";
-        QTest::newRow("unknown product, Esc") << "dbCodProduto" << "XYZ" << "Escape";
-        QTest::newRow("unknown warehouse, Esc") << "dbCodAlmoxarifado" << "99" << "Escape";
-        QTest::newRow("warehouse that is no code, Sair") << "dbCodAlmoxarifado" << "1a" << "B_Sair";
+        QTest::newRow("unknown product, Sair") << "dbCodProduto"
+                                               << "XYZ"
+                                               << "B_Sair";
+        QTest::newRow("unknown product, Esc") << "dbCodProduto"
+                                              << "XYZ"
+                                              << "Escape";
+        QTest::newRow("unknown warehouse, Esc") << "dbCodAlmoxarifado"
+                                                << "99"
+                                                << "Escape";
+        QTest::newRow("warehouse that is no code, Sair") << "dbCodAlmoxarifado"
+                                                         << "1a"
+                                                         << "B_Sair";
     }
 
     void anEditorHoldingABadCodeCanBeLeft()
@@ -333,7 +351,9 @@ private Q_SLOTS:
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, "0", "0");
         plant->messages->answers = {ui::Answer::No};
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             auto* edit = e.template findChild<ui::DBEdit*>(box);
             QVERIFY(edit);
             edit->setFocus(Qt::TabFocusReason);
@@ -342,7 +362,7 @@ private Q_SLOTS:
                 e.B_Sair->click();
             else
                 QTest::keyClick(edit, Qt::Key_Escape);
-        });
+            });
         QVERIFY(!stillOpen);
         QCOMPARE(plant->messages->texts(), QStringList{kQuestion});
         QVERIFY(plant->errors.isEmpty());
@@ -360,11 +380,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning");
         const QString almoxarifado = "Código de almoxarifado inválido!\rInforme um código numérico válido.";
         const QString objeto = "Código de objeto de custo inválido!\rInforme um código numérico válido.";
-        QTest::newRow("warehouse, letters") << "dbCodAlmoxarifado" << "1a" << almoxarifado;
-        QTest::newRow("warehouse, quote and wildcards") << "dbCodAlmoxarifado" << "1' or '%_\\" << almoxarifado;
+        QTest::newRow("warehouse, letters") << "dbCodAlmoxarifado"
+                                            << "1a" << almoxarifado;
+        QTest::newRow("warehouse, quote and wildcards") << "dbCodAlmoxarifado"
+                                                        << "1' or '%_\\" << almoxarifado;
         QTest::newRow("warehouse, non-ASCII") << "dbCodAlmoxarifado" << QString::fromUtf8("ção") << almoxarifado;
         QTest::newRow("warehouse, 10,000 digits") << "dbCodAlmoxarifado" << QString(10000, '9') << almoxarifado;
-        QTest::newRow("cost object, letters") << "dbCodObjCusto" << "x" << objeto;
+        QTest::newRow("cost object, letters") << "dbCodObjCusto"
+                                              << "x" << objeto;
     }
 
     void editorCodeBoxesSayWhatIsNoCode()
@@ -374,7 +397,9 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, "0", "0");
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             StockEntryPlant::key(e.dbCodTipoMov, "2");   // a movement type that takes a cost object
             auto* edit = e.template findChild<ui::DBEdit*>(box);
             QVERIFY(edit && edit->isEnabled());
@@ -391,7 +416,7 @@ private Q_SLOTS:
             e.B_Grava->click();   // once more for the save, which does not start
             QCOMPARE(plant->messages->texts(), (QStringList{warning, warning}));
             QVERIFY(e.isVisible());
-        });
+            });
         QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
         QVERIFY(plant->ledger("1").isEmpty());
     }
@@ -400,7 +425,9 @@ private Q_SLOTS:
     {
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, "0", "0");
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             e.dbCodTipoMov->setFocus(Qt::TabFocusReason);
             QTest::sendKeyEvent(QTest::Click, e.dbCodTipoMov, Qt::Key_unknown, QString::fromUtf8("\xF0\x9F\x98\x80"),
                                 Qt::NoModifier);
@@ -409,7 +436,7 @@ private Q_SLOTS:
             QCOMPARE(e.dbCodTipoMov->text(), QString("1"));
             QTest::keyClick(e.dbCodTipoMov, Qt::Key_Tab);
             QCOMPARE(field(s.MainTable, "DESCRICAO_TIPO_MOVIMENTACAO"), QString("Entrada de Produção"));
-        });
+            });
         QVERIFY(plant->messages->shown.isEmpty());
         QVERIFY(plant->errors.isEmpty());
     }

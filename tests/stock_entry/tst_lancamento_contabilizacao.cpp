@@ -27,15 +27,14 @@ test::ModalWatcher whenInconsistencies(Listed& listed, QWidget* ignore = nullptr
 {
     return test::whenModal(
         [&listed](QWidget* modal) {
-            auto* screen = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(modal);
-            if (!screen)
-                return;
-            listed.shown = true;
-            const ui::GridTableView& grid = *screen->cxGrid1DBTableView1;
-            for (int row = 0; row < grid.dataModel().rowCount(); ++row)
-                listed.rows << grid.displayText(row, 2) + '|' + grid.displayText(row, 3) + '|'
-                                   + grid.displayText(row, 5);
-            screen->B_Sair->click();
+        auto* screen = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(modal);
+        if (!screen)
+            return;
+        listed.shown = true;
+        const ui::GridTableView& grid = *screen->cxGrid1DBTableView1;
+        for (int row = 0; row < grid.dataModel().rowCount(); ++row)
+            listed.rows << grid.displayText(row, 2) + '|' + grid.displayText(row, 3) + '|' + grid.displayText(row, 5);
+        screen->B_Sair->click();
         },
         5000, ignore);
 }
@@ -46,7 +45,7 @@ void closeMarch(StockEntryPlant& plant)
                "values (1, to_date('01/03/2024', 'DD/MM/YYYY'), to_date('31/03/2024', 'DD/MM/YYYY'), 'F')");
 }
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoContabilizacao : public QObject {
     Q_OBJECT
@@ -77,7 +76,9 @@ private Q_SLOTS:
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, "0", "0");
         Listed listed;
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             e.cxDBDateEdit1->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(e.cxDBDateEdit1, "05032024");
             StockEntryPlant::key(e.dbCodProduto, "2001");
@@ -120,10 +121,10 @@ private Q_SLOTS:
             auto watcher = whenInconsistencies(again, &e);
             e.B_Grava->click();
             QVERIFY2(!again.shown, qPrintable(again.rows.join(" / ")));
-        });
+            });
         QVERIFY(!stillOpen);
-        QCOMPARE(plant->ledger("documento"), QStringList{s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asString()
-                                                         + "|OP-MARCO"});
+        QCOMPARE(plant->ledger("documento"),
+                 QStringList{s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asString() + "|OP-MARCO"});
         QVERIFY(!F_Erro->isVisible());
         QCOMPARE(inconsistencies(), 0);
     }

@@ -21,7 +21,7 @@ QString field(const data::Query& q, const char* name)
     return q.fieldByName(QString::fromLatin1(name)).asString();
 }
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoDetalhe : public QObject {
     Q_OBJECT
@@ -32,8 +32,9 @@ class TestLancamentoDetalhe : public QObject {
     // Opens the editor on a new entry and runs act in it.
     void onNewEntry(const std::function<void(TF_LancamentoEstoqueDetalhe&, data::Query&)>& act)
     {
-        StockEntryPlant::whileEditorOpen(*screen, [this] { screen->B_Novo->click(); },
-                                         [&](TF_LancamentoEstoqueDetalhe& e) { act(e, screen->MainTable); });
+        StockEntryPlant::whileEditorOpen(
+            *screen, [this] { screen->B_Novo->click(); },
+            [&](TF_LancamentoEstoqueDetalhe& e) { act(e, screen->MainTable); });
     }
 
     QStringList messages() const { return plant->messages->texts(); }
@@ -51,8 +52,9 @@ private Q_SLOTS:
     {
         const QList<QWidget*> keyControls = [this] {
             TF_LancamentoEstoqueDetalhe& e = *screen->F_LancamentoEstoqueDetalhe;
-            return QList<QWidget*>{e.cxDBDateEdit1, e.dbCodProduto, e.dbCodAlmoxarifado, e.dbCodTipoMov, e.dbCodUnidade,
-                                   e.bPsqProduto,   e.bPsqAlmoxarifado, e.bPsqTipoMov, e.bPsqUnidade};
+            return QList<QWidget*>{e.cxDBDateEdit1,    e.dbCodProduto, e.dbCodAlmoxarifado,
+                                   e.dbCodTipoMov,     e.dbCodUnidade, e.bPsqProduto,
+                                   e.bPsqAlmoxarifado, e.bPsqTipoMov,  e.bPsqUnidade};
         }();
         onNewEntry([&](auto& e, auto&) {
             for (QWidget* w : keyControls)
@@ -64,13 +66,15 @@ private Q_SLOTS:
         });
         plant->entry({.seq = 7});
         StockEntryPlant::localiza(*screen, "0", "0");
-        StockEntryPlant::whileEditorOpen(*screen, [this] { screen->B_Altera->click(); }, [&](auto& e) {
+        StockEntryPlant::whileEditorOpen(
+            *screen, [this] { screen->B_Altera->click(); },
+            [&](auto& e) {
             for (QWidget* w : keyControls)
                 QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
             QVERIFY(e.dbCodProduto->palette().color(QPalette::Base) != QColor(Qt::white));
             for (QWidget* w : std::initializer_list<QWidget*>{e.DBEdit6, e.DBEdit3, e.DBEdit4, e.DBEdit7, e.DBMemo1})
                 QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-        });
+            });
     }
 
     void productFillsMaterialPriceAndUnitOnce()
@@ -143,12 +147,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("descricao");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("codeKept");
-        QTest::newRow("required") << "2" << "Entrada por Desossa" << true << true;
-        QTest::newRow("not required") << "1" << "Entrada de Produção" << false << false;
-        QTest::newRow("flag empty") << "6" << "Entrada de Subprodutos" << false << false;
-        QTest::newRow("outgoing type: not found") << "20" << "" << false << false;
-        QTest::newRow("unknown type") << "99" << "" << false << false;
-        QTest::newRow("flag neither 0 nor 1") << "5" << "Devolução de Expedição" << false << true;
+        QTest::newRow("required") << "2"
+                                  << "Entrada por Desossa" << true << true;
+        QTest::newRow("not required") << "1"
+                                      << "Entrada de Produção" << false << false;
+        QTest::newRow("flag empty") << "6"
+                                    << "Entrada de Subprodutos" << false << false;
+        QTest::newRow("outgoing type: not found") << "20"
+                                                  << "" << false << false;
+        QTest::newRow("unknown type") << "99"
+                                      << "" << false << false;
+        QTest::newRow("flag neither 0 nor 1") << "5"
+                                              << "Devolução de Expedição" << false << true;
     }
 
     void movementTypeConfiguresTheCostObject()
@@ -157,12 +167,14 @@ private Q_SLOTS:
         QFETCH(QString, descricao);
         QFETCH(bool, enabled);
         QFETCH(bool, codeKept);
-        plant->exec("update orvek_mat.tipo_movimentacao set requer_objeto_custo = 2 where codigo_tipo_movimentacao = 5");
+        plant->exec(
+            "update orvek_mat.tipo_movimentacao set requer_objeto_custo = 2 where codigo_tipo_movimentacao = 5");
         onNewEntry([&](auto& e, auto& q) {
             q.fieldByName("CODIGO_OBJETO_CUSTO").setAsInteger(100);
             StockEntryPlant::key(e.dbCodTipoMov, tipo);
             QCOMPARE(e.dblTipoMov->text(), descricao);
-            for (QWidget* w : std::initializer_list<QWidget*>{e.lblObjCusto, e.dbCodObjCusto, e.bPsqObjCusto, e.dblObjCusto})
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{e.lblObjCusto, e.dbCodObjCusto, e.bPsqObjCusto, e.dblObjCusto})
                 QCOMPARE(w->isEnabled(), enabled);
             QCOMPARE(field(q, "CODIGO_OBJETO_CUSTO"), codeKept ? QString("100") : QString());
         });
@@ -233,7 +245,8 @@ private Q_SLOTS:
     {
         bool opened = false;
         onNewEntry([&](auto& e, auto& q) {
-            auto watcher = test::whenModal([&](QWidget* dialog) {
+            auto watcher = test::whenModal(
+                [&](QWidget* dialog) {
                 opened = true;
                 {
                     auto* lookup = static_cast<TF_PesquisaGlobal5*>(dialog);
@@ -241,7 +254,8 @@ private Q_SLOTS:
                     QVERIFY(lookup->Query.locate(lookup->Query.field(1).name(), data::Value("CX")));
                     lookup->B_OK->click();
                 }
-            }, 5000, &e);
+                },
+                5000, &e);
             e.bPsqUnidade->click();
             QCOMPARE(messages(), QStringList{"É necessário informar o produto antes de informar a unidade!"});
             QVERIFY(!opened);
@@ -256,11 +270,13 @@ private Q_SLOTS:
     {
         onNewEntry([&](auto& e, auto& q) {
             {
-                auto watcher = test::whenModal([&](QWidget* dialog) {
+                auto watcher = test::whenModal(
+                    [&](QWidget* dialog) {
                     auto* lookup = static_cast<TF_PesquisaGlobal5*>(dialog);
                     lookup->Word_Search->setText("Alcatra");
                     QTest::keyClick(lookup->Word_Search, Qt::Key_Return);
-                }, 5000, &e);
+                    },
+                    5000, &e);
                 QTest::keyClick(e.dbCodProduto, Qt::Key_F3);
             }
             QCOMPARE(field(q, "CODIGO_PRODUTO"), QString("2003"));
@@ -271,20 +287,24 @@ private Q_SLOTS:
             // The cost-object lookup offers the user's active cost objects;
             // its button is disabled until the movement type requires one.
             int offered = -1;
-            auto watcher = test::whenModal([&](QWidget* dialog) {
+            auto watcher = test::whenModal(
+                [&](QWidget* dialog) {
                 offered = static_cast<TF_PesquisaGlobal5*>(dialog)->Query.recordCount();
                 QTest::keyClick(dialog, Qt::Key_Escape);
-            }, 300, &e);
+                },
+                300, &e);
             QTest::keyClick(e.dbCodObjCusto, Qt::Key_F3);
             QTest::qWait(350);
             QCOMPARE(offered, -1);
             StockEntryPlant::key(e.dbCodTipoMov, "2");
             QVERIFY(e.bPsqObjCusto->isEnabled());
             QVERIFY(e.dbCodObjCusto->isEnabled());
-            auto again = test::whenModal([&](QWidget* dialog) {
+            auto again = test::whenModal(
+                [&](QWidget* dialog) {
                 offered = static_cast<TF_PesquisaGlobal5*>(dialog)->Query.recordCount();
                 QTest::keyClick(dialog, Qt::Key_Escape);
-            }, 5000, &e);
+                },
+                5000, &e);
             QTest::keyClick(e.dbCodObjCusto, Qt::Key_F3);
             QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join(" / ")));
             QCOMPARE(offered, 4);   // 100, 110, 120, 130: 140 is inactive
@@ -299,7 +319,9 @@ private Q_SLOTS:
     // remarks, and the focus goes to the weight box.
     void repeatFillsANewEntryAsIfTyped()
     {
-        StockEntryPlant::whileEditorOpen(*screen, [this] { screen->B_Novo->click(); }, [&](auto& e) {
+        StockEntryPlant::whileEditorOpen(
+            *screen, [this] { screen->B_Novo->click(); },
+            [&](auto& e) {
             e.cxDBDateEdit1->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(e.cxDBDateEdit1, "04032024");
             StockEntryPlant::key(e.dbCodProduto, "2003");
@@ -314,7 +336,7 @@ private Q_SLOTS:
             e.DBMemo1->setFocus();
             QTest::keyClicks(e.DBMemo1, "primeira");
             e.B_Grava->click();
-        });
+            });
         QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
         QVERIFY(messages().isEmpty());
 
@@ -357,7 +379,9 @@ private Q_SLOTS:
     // had been typed, and the focus waits in its box.
     void aRepeatedWarehouseNoLongerActiveIsWarned()
     {
-        StockEntryPlant::whileEditorOpen(*screen, [this] { screen->B_Novo->click(); }, [&](auto& e) {
+        StockEntryPlant::whileEditorOpen(
+            *screen, [this] { screen->B_Novo->click(); },
+            [&](auto& e) {
             e.cxDBDateEdit1->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(e.cxDBDateEdit1, "05032024");
             StockEntryPlant::key(e.dbCodProduto, "2001");
@@ -365,7 +389,7 @@ private Q_SLOTS:
             StockEntryPlant::key(e.dbCodTipoMov, "1");
             StockEntryPlant::key(e.DBEdit6, "7");
             e.B_Grava->click();
-        });
+            });
         QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
         plant->exec("update orvek_mat.almoxarifado set ativo = 0 where codigo_almoxarifado = 1");
         onNewEntry([&](auto& e, auto& q) {

@@ -43,7 +43,7 @@ bool columnShown(TF_LancamentoEstoque& s, const char* name)
     return s.DBTVLancamento->isColumnVisible(s.DBTVLancamento->columnIndex(QString::fromLatin1(name)));
 }
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoEstoque : public QObject {
     Q_OBJECT
@@ -68,7 +68,8 @@ private Q_SLOTS:
         QTest::newRow("same day last month") << data::DateTime::fromDateTime(2024, 3, 5, 14, 30, 0) << "05/02/2024"
                                              << "05/03/2024";
         QTest::newRow("day missing last month: its last day")
-            << data::DateTime::fromDateTime(2024, 3, 31, 8, 0, 0) << "29/02/2024" << "31/03/2024";
+            << data::DateTime::fromDateTime(2024, 3, 31, 8, 0, 0) << "29/02/2024"
+            << "31/03/2024";
     }
 
     void firstState()
@@ -103,11 +104,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("listed");
         // Entries 1 on 04/03, 2 on 05/03 (the last day), 3 on 06/03.
-        QTest::newRow("last day included, next day not") << "01/03/2024" << "05/03/2024" << QStringList{"2", "1"};
-        QTest::newRow("one day") << "05/03/2024" << "05/03/2024" << QStringList{"2"};
-        QTest::newRow("start after end") << "06/03/2024" << "05/03/2024" << QStringList{};
-        QTest::newRow("empty start: everything up to the end") << "" << "05/03/2024" << QStringList{"2", "1"};
-        QTest::newRow("empty end: nothing") << "01/03/2024" << "" << QStringList{};
+        QTest::newRow("last day included, next day not") << "01/03/2024"
+                                                         << "05/03/2024" << QStringList{"2", "1"};
+        QTest::newRow("one day") << "05/03/2024"
+                                 << "05/03/2024" << QStringList{"2"};
+        QTest::newRow("start after end") << "06/03/2024"
+                                         << "05/03/2024" << QStringList{};
+        QTest::newRow("empty start: everything up to the end") << ""
+                                                               << "05/03/2024" << QStringList{"2", "1"};
+        QTest::newRow("empty end: nothing") << "01/03/2024"
+                                            << "" << QStringList{};
     }
 
     void dateRange()
@@ -131,9 +137,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");   // both boxes once left
         QTest::addColumn<QStringList>("listed");
         // Entries 1 on 04/03, 2 on 05/03, 3 on 06/03.
-        QTest::newRow("days alone") << "4" << "5" << "04/03/2024 05/03/2024" << QStringList{"2", "1"};
-        QTest::newRow("day and month") << "0103" << "0403" << "01/03/2024 04/03/2024" << QStringList{"1"};
-        QTest::newRow("a whole date still") << "06032024" << "6" << "06/03/2024 06/03/2024" << QStringList{"3"};
+        QTest::newRow("days alone") << "4"
+                                    << "5"
+                                    << "04/03/2024 05/03/2024" << QStringList{"2", "1"};
+        QTest::newRow("day and month") << "0103"
+                                       << "0403"
+                                       << "01/03/2024 04/03/2024" << QStringList{"1"};
+        QTest::newRow("a whole date still") << "06032024"
+                                            << "6"
+                                            << "06/03/2024 06/03/2024" << QStringList{"3"};
     }
 
     void typedDatesCompleteWithTheServersMonth()
@@ -182,10 +194,12 @@ private Q_SLOTS:
         QCOMPARE(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asInteger(), qint64(1));
 
         plant->messages->answers = {ui::Answer::No};
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [](auto& e) { e.B_Sair->click(); });
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); }, [](auto& e) { e.B_Sair->click(); });
         QCOMPARE(s.focusWidget(), s.DBTVLancamento);
         s.edtCodProduto->setFocus();
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [](auto& e) { e.B_Sair->click(); });
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Altera->click(); }, [](auto& e) { e.B_Sair->click(); });
         QCOMPARE(s.focusWidget(), s.DBTVLancamento);
         QVERIFY2(plant->errors.isEmpty(), qPrintable(plant->errors.join('\n')));
     }
@@ -217,14 +231,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quilos");   // the balance shown
         // Alcatra (2003, material 1102): entry 1 in warehouse 1 (10 kg) on
         // 04/03, entry 2 in warehouse 2 (5 kg) on 05/03; Fígado (4001) in 2.
-        QTest::newRow("all, all") << "0" << "0" << QStringList{"2", "3", "1"} << true << false << "";
+        QTest::newRow("all, all") << "0"
+                                  << "0" << QStringList{"2", "3", "1"} << true << false << "";
         QTest::newRow("product, all warehouses: the first row's warehouse")
-            << "2003" << "0" << QStringList{"2", "1"} << false << true << "5";
-        QTest::newRow("product and warehouse") << "2003" << "1" << QStringList{"1"} << false << true << "10";
+            << "2003"
+            << "0" << QStringList{"2", "1"} << false << true << "5";
+        QTest::newRow("product and warehouse") << "2003"
+                                               << "1" << QStringList{"1"} << false << true << "10";
         QTest::newRow("product without rows: warehouse 0, all of the company")
-            << "2003" << "4" << QStringList{} << false << true << "0";
-        QTest::newRow("all products, one warehouse") << "0" << "2" << QStringList{"2", "3"} << true << false << "";
-        QTest::newRow("unknown product") << "XYZ" << "0" << QStringList{} << false << true << "";
+            << "2003"
+            << "4" << QStringList{} << false << true << "0";
+        QTest::newRow("all products, one warehouse") << "0"
+                                                     << "2" << QStringList{"2", "3"} << true << false << "";
+        QTest::newRow("unknown product") << "XYZ"
+                                         << "0" << QStringList{} << false << true << "";
     }
 
     void productAndWarehouseFilters()
@@ -414,8 +434,8 @@ private Q_SLOTS:
         QVERIFY(!s.Imprime1->isVisible());
         // "&Localiza" sits right after the menu's first separator.
         const QList<QAction*> items = s.PopupMenu1->actions();
-        const int separator = int(std::find_if(items.begin(), items.end(), [](QAction* a) { return a->isSeparator(); })
-                                  - items.begin());
+        const int separator =
+            int(std::find_if(items.begin(), items.end(), [](QAction* a) { return a->isSeparator(); }) - items.begin());
         QCOMPARE(items.value(separator + 1), s.Localiza1);
         QCOMPARE(s.Localiza1->text(), QString("&Localiza"));
         // Its shortcut runs the search with what the filter panel holds.
@@ -485,10 +505,12 @@ private Q_SLOTS:
     {
         TF_LancamentoEstoque& s = plant->openScreen();
         bool opened = false;
-        auto watcher = test::whenModal([&](QWidget* dialog) {
+        auto watcher = test::whenModal(
+            [&](QWidget* dialog) {
             opened = true;
             QTest::keyClick(dialog, Qt::Key_Escape);
-        }, 300);
+            },
+            300);
         s.bPsqProduto->setEnabled(false);
         QTest::keyClick(s.edtCodProduto, Qt::Key_F3);
         s.bPsqAlmoxarifado->hide();

@@ -29,7 +29,7 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoExportacao : public QObject {
     Q_OBJECT

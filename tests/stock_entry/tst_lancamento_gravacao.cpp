@@ -40,7 +40,7 @@ void keyValidEntry(TF_LancamentoEstoqueDetalhe& e, const QString& unidade = QStr
     e.DBEdit7->setFocus(Qt::TabFocusReason);
 }
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoGravacao : public QObject {
     Q_OBJECT
@@ -70,7 +70,9 @@ private Q_SLOTS:
         QVERIFY(s.MainTable.isEmpty());
         QVERIFY(s.gbSaldo->isVisible());
 
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             data::Query& q = s.MainTable;
             QCOMPARE(q.state(), data::DataSetState::Insert);
             // The defaults, with the product of the filter.
@@ -92,7 +94,7 @@ private Q_SLOTS:
             StockEntryPlant::key(e.DBEdit4, QStringLiteral("69,9"));   // leaving the price sets the total
             QCOMPARE(q.fieldByName("VALOR_TOTAL").asFloat(), total);
             e.B_Grava->click();
-        });
+            });
         QVERIFY2(!stillOpen, qPrintable(plant->messages->texts().join(" / ") + plant->errors.join(" / ")));
         QVERIFY(plant->errors.isEmpty());
 
@@ -101,7 +103,8 @@ private Q_SLOTS:
             "codigo_material, codigo_almoxarifado, codigo_tipo_movimentacao, quantidade, quantidade_digitada, "
             "quantidade2, codigo_unidade_digitada, especie, operacao, usuario, data_saldo");
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].section('|', 1), "1101|1|1|12,5|12,5|3|" + unidade.toUpper() + "|MAN|E|ORVEK$ADMIN|05/03/2024");
+        QCOMPARE(rows[0].section('|', 1),
+                 "1101|1|1|12,5|12,5|3|" + unidade.toUpper() + "|MAN|E|ORVEK$ADMIN|05/03/2024");
 
         // The list shows the new texts at once, without being read again.
         data::Query& q = s.MainTable;
@@ -148,11 +151,12 @@ private Q_SLOTS:
         otherMaterial.material = 1102;
 
         QTest::newRow("no history") << QList<Entry>{} << "CX" << -1 << "";
-        QTest::newRow("usual: 4,0 kg per box") << QList<Entry>{entry(901, 30, 8), entry(902, 10, 2)} << "CX" << -1 << "";
-        QTest::newRow("far below, Yes saves") << QList<Entry>{entry(901, 40, 2)} << "CX" << int(ui::Answer::Yes)
-                                              << farBelow;
-        QTest::newRow("far below, No keeps editing") << QList<Entry>{entry(901, 30, 1), entry(902, 10, 1)} << "cx"
-                                                     << int(ui::Answer::No) << farBelow;
+        QTest::newRow("usual: 4,0 kg per box")
+            << QList<Entry>{entry(901, 30, 8), entry(902, 10, 2)} << "CX" << -1 << "";
+        QTest::newRow("far below, Yes saves")
+            << QList<Entry>{entry(901, 40, 2)} << "CX" << int(ui::Answer::Yes) << farBelow;
+        QTest::newRow("far below, No keeps editing")
+            << QList<Entry>{entry(901, 30, 1), entry(902, 10, 1)} << "cx" << int(ui::Answer::No) << farBelow;
         QTest::newRow("far above") << QList<Entry>{entry(901, 3, 1)} << "CX" << int(ui::Answer::Yes)
                                    << "Peso médio de 4,2 kg por CX; o usual para este produto é 3,0 kg por CX. "
                                       "Confirma?";
@@ -176,11 +180,13 @@ private Q_SLOTS:
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
         QWidget* focusAfterSave = nullptr;
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             keyValidEntry(e, unidade);
             e.B_Grava->click();
             focusAfterSave = e.focusWidget();
-        });
+            });
         const QStringList questions = [&] {
             QStringList out;
             for (const test::ShownMessage& m : plant->messages->shown)
@@ -211,7 +217,9 @@ private Q_SLOTS:
         plant->entry(e);
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& ed) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& ed) {
             keyValidEntry(ed, "CX");
             StockEntryPlant::key(ed.dbCodTipoMov, QStringLiteral("3"));   // refused by the online accounting
             ed.DBEdit7->setFocus(Qt::TabFocusReason);
@@ -220,7 +228,7 @@ private Q_SLOTS:
             StockEntryPlant::key(ed.dbCodTipoMov, QStringLiteral("1"));
             ed.DBEdit7->setFocus(Qt::TabFocusReason);
             ed.B_Grava->click();
-        });
+            });
         QVERIFY(!stillOpen);
         int questions = 0;
         for (const test::ShownMessage& m : plant->messages->shown)
@@ -232,17 +240,21 @@ private Q_SLOTS:
         // a new weight is compared again.
         plant->messages->shown.clear();
         plant->messages->answers.push_back(ui::Answer::No);
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [&](auto& ed) {
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Altera->click(); },
+            [&](auto& ed) {
             StockEntryPlant::key(ed.DBEdit7, QStringLiteral("NF 12"));
             ed.B_Grava->click();
             QVERIFY(!ed.isVisible());
-        });
+            });
         QVERIFY(plant->messages->shown.isEmpty());
         plant->messages->answers.push_back(ui::Answer::No);
-        const bool kept = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [&](auto& ed) {
+        const bool kept = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Altera->click(); },
+            [&](auto& ed) {
             StockEntryPlant::key(ed.DBEdit6, QStringLiteral("13"));
             ed.B_Grava->click();
-        });
+            });
         QVERIFY(kept);
         QCOMPARE(plant->messages->shown.size(), 1);
         QVERIFY(plant->messages->shown[0].text.startsWith("Peso médio de 4,3 kg por CX"));
@@ -253,15 +265,17 @@ private Q_SLOTS:
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
         double first = 0;
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto&) {
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto&) {
             QVERIFY(s.MainTable.fieldByName("CODIGO_PRODUTO").isNull());
             QVERIFY(s.MainTable.fieldByName("CODIGO_MATERIAL").isNull());
             first = s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asFloat();
-        });
+            });
         // The abandoned row used its key up: the next one gets another.
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto&) {
-            QVERIFY(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asFloat() > first);
-        });
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto&) { QVERIFY(s.MainTable.fieldByName("SEQUENCIAL_MATERIAL").asFloat() > first); });
         QVERIFY(s.MainTable.isEmpty());
         QVERIFY(plant->ledger("1").isEmpty());
     }
@@ -277,8 +291,8 @@ private Q_SLOTS:
         QTest::newRow("outgoing movement type")
             << "CODIGO_TIPO_MOVIMENTACAO=20;DESCRICAO_TIPO_MOVIMENTACAO=Saída para Expedição"
             << "Tipo de Movimentação informado(20 - Saída para Expedição) não encontrado!";
-        QTest::newRow("cost object required, none given")
-            << "CODIGO_TIPO_MOVIMENTACAO=2" << "Objeto de Custo informado( - ) não encontrada!";
+        QTest::newRow("cost object required, none given") << "CODIGO_TIPO_MOVIMENTACAO=2"
+                                                          << "Objeto de Custo informado( - ) não encontrada!";
         QTest::newRow("inactive cost object")
             << "CODIGO_TIPO_MOVIMENTACAO=2;CODIGO_OBJETO_CUSTO=140;DESCRICAO_OBJETO_CUSTO=Graxaria"
             << "Objeto de Custo informado (140 - Graxaria) não está ativo!\rInforme um objeto de custo ativo.";
@@ -286,7 +300,8 @@ private Q_SLOTS:
             << "CODIGO_TIPO_MOVIMENTACAO=4;CODIGO_OBJETO_CUSTO=150;DESCRICAO_OBJETO_CUSTO=Embalagem"
             << "Objeto de Custo informado (150 - Embalagem) não está liberado para o usuário \"ORVEK$ADMIN\"!\r"
                "Informe um objeto de custo válido.";
-        QTest::newRow("unit the material does not admit") << "CODIGO_UNIDADE_DIGITADA=SC" << "Unidade de Medida Inválida!";
+        QTest::newRow("unit the material does not admit") << "CODIGO_UNIDADE_DIGITADA=SC"
+                                                          << "Unidade de Medida Inválida!";
     }
 
     void refusals()
@@ -297,7 +312,9 @@ private Q_SLOTS:
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
         QWidget* focusAfter = nullptr;
         QString documento;
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             keyValidEntry(e);
             StockEntryPlant::key(e.DBEdit7, QStringLiteral("OP-1"));
             e.DBEdit7->setFocus(Qt::TabFocusReason);
@@ -311,7 +328,7 @@ private Q_SLOTS:
             documento = field(s.MainTable, "DOCUMENTO");
             QCOMPARE(s.MainTable.state(), data::DataSetState::Insert);
             QVERIFY(!s.MainTable.database().inTransaction());
-        });
+            });
         QVERIFY(stillOpen);
         QCOMPARE(plant->messages->texts(), QStringList{message});
         QCOMPARE(plant->messages->shown.front().caption, QString(".:: Advertência ::."));
@@ -335,13 +352,15 @@ private Q_SLOTS:
         QFETCH(int, tipo);
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             keyValidEntry(e);
             // An inactive cost object that the user may not use either.
             s.MainTable.fieldByName("CODIGO_TIPO_MOVIMENTACAO").setAsInteger(tipo);
             s.MainTable.fieldByName("CODIGO_OBJETO_CUSTO").setAsInteger(150);
             e.B_Grava->click();
-        });
+            });
         QVERIFY(!stillOpen);
         QVERIFY(plant->messages->shown.isEmpty());
         QCOMPARE(plant->ledger("codigo_tipo_movimentacao, codigo_objeto_custo").size(), 1);
@@ -351,7 +370,9 @@ private Q_SLOTS:
     {
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             keyValidEntry(e);
             // Type 3 has no accounting account: the online accounting refuses it.
             StockEntryPlant::key(e.dbCodTipoMov, QStringLiteral("3"));
@@ -369,22 +390,25 @@ private Q_SLOTS:
             StockEntryPlant::key(e.dbCodTipoMov, QStringLiteral("1"));
             e.DBEdit7->setFocus(Qt::TabFocusReason);
             e.B_Grava->click();
-        });
+            });
         QVERIFY(!stillOpen);
         QCOMPARE(plant->errors.size(), 1);
-        QCOMPARE(plant->ledger("codigo_tipo_movimentacao"), QStringList{field(s.MainTable, "SEQUENCIAL_MATERIAL") + "|1"});
+        QCOMPARE(plant->ledger("codigo_tipo_movimentacao"),
+                 QStringList{field(s.MainTable, "SEQUENCIAL_MATERIAL") + "|1"});
     }
 
     void missingMovementDateIsRefusedByTheDatabase()
     {
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             keyValidEntry(e);
             s.MainTable.fieldByName("DATA_SALDO").setValue(data::Value());
             e.B_Grava->click();
             QCOMPARE(s.MainTable.state(), data::DataSetState::Edit);
-        });
+            });
         QVERIFY(stillOpen);
         QCOMPARE(plant->errors.size(), 1);
         QVERIFY(plant->ledger("1").isEmpty());
@@ -396,13 +420,16 @@ private Q_SLOTS:
         entry.seq = 10;
         entry.date = "01/03/2024";
         plant->entry(entry);
-        const QString columns = "data_saldo, codigo_material, usuario, data_digitacao, quantidade, quantidade_digitada, "
-                                "documento";
+        const QString columns =
+            "data_saldo, codigo_material, usuario, data_digitacao, quantidade, quantidade_digitada, "
+            "documento";
         const QStringList before = plant->ledger(columns);
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
         QCOMPARE(s.MainTable.recordCount(), 1);
-        const bool stillOpen = StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [&](auto& e) {
+        const bool stillOpen = StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Altera->click(); },
+            [&](auto& e) {
             for (QWidget* locked : std::initializer_list<QWidget*>{e.cxDBDateEdit1, e.dbCodProduto, e.dbCodAlmoxarifado,
                                                                    e.dbCodTipoMov, e.dbCodUnidade, e.bPsqProduto})
                 QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
@@ -412,7 +439,7 @@ private Q_SLOTS:
             StockEntryPlant::key(e.DBEdit6, QStringLiteral("20"));
             StockEntryPlant::key(e.DBEdit7, QStringLiteral("OP-2"));
             e.B_Grava->click();
-        });
+            });
         QVERIFY(!stillOpen);
         QVERIFY(plant->errors.isEmpty());
         const QStringList after = plant->ledger(columns);
@@ -428,12 +455,14 @@ private Q_SLOTS:
                     "'DD/MM/YYYY'), 'MAN', 'E', 1, 5, 'ORVEK$ADMIN', to_date('01/03/2024', 'DD/MM/YYYY'))");
         TF_LancamentoEstoque& s = plant->openScreen();
         StockEntryPlant::localiza(s, QStringLiteral("0"), QStringLiteral("0"));
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [&](auto& e) {
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Altera->click(); },
+            [&](auto& e) {
             QVERIFY(s.MainTable.fieldByName("CODIGO_OBJETO_CUSTO").isNull());
             QVERIFY(!e.dbCodObjCusto->isEnabled());
             e.DBEdit7->setFocus(Qt::TabFocusReason);
             e.B_Grava->click();
-        });
+            });
         QCOMPARE(plant->ledger("codigo_objeto_custo"), QStringList{"11|"});
     }
 
@@ -513,13 +542,15 @@ private Q_SLOTS:
         QCOMPARE(s.Exclui1->isEnabled(), !noDelete);
 
         // The entry can be viewed; saving is not offered to a read-only user.
-        StockEntryPlant::whileEditorOpen(s, [&] { s.B_Altera->click(); }, [&](auto& e) {
+        StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Altera->click(); },
+            [&](auto& e) {
             QCOMPARE(e.B_Grava->isEnabled(), !noUpdate);
             StockEntryPlant::key(e.DBEdit6, QStringLiteral("99"));
             e.B_Grava->click();
             e.Grava1->trigger();
             e.B_Sair->click();
-        });
+            });
         QCOMPARE(plant->ledger("quantidade"), QStringList{noUpdate ? "30|10" : "30|99"});
         // Neither a save nor a move to another row brings the delete command.
         QCOMPARE(s.B_Exclui->isEnabled(), !noDelete);

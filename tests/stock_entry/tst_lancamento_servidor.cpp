@@ -94,7 +94,7 @@ struct ServerPlant {
     QStringList errors;
 };
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoServidor : public QObject {
     Q_OBJECT
@@ -111,10 +111,12 @@ private Q_SLOTS:
         ServerPlant plant;
         TF_LancamentoEstoque s;
         plant.show(s);
-        const bool stillOpen = test::StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+        const bool stillOpen = test::StockEntryPlant::whileEditorOpen(
+            s, [&] { s.B_Novo->click(); },
+            [&](auto& e) {
             keyEntry(e);
             e.B_Grava->click();
-        });
+            });
         QVERIFY2(!stillOpen, qPrintable(plant.errors.join(" / ")));
         QVERIFY(plant.errors.isEmpty());
         QCOMPARE(s.MainTable.fieldByName("PRODUTO").asString(), QString("2001 - Picanha Resfriada"));
@@ -139,7 +141,9 @@ private Q_SLOTS:
         {
             TF_LancamentoEstoque s;
             plant.show(s);
-            const bool stillOpen = test::StockEntryPlant::whileEditorOpen(s, [&] { s.B_Novo->click(); }, [&](auto& e) {
+            const bool stillOpen = test::StockEntryPlant::whileEditorOpen(
+                s, [&] { s.B_Novo->click(); },
+                [&](auto& e) {
                 keyEntry(e);
                 e.B_Grava->click();
                 QVERIFY(stopped);
@@ -153,7 +157,7 @@ private Q_SLOTS:
                 QCOMPARE(s.MainTable.fieldByName("DOCUMENTO").asString(), QString("OP-77"));
                 QCOMPARE(s.MainTable.fieldByName("QUANTIDADE").asFloat(), 12.5);
                 QVERIFY(!s.MainTable.database().inTransaction());
-            });
+                });
             QVERIFY(stillOpen);
             QVERIFY(plant.messages->shown.isEmpty());
         }

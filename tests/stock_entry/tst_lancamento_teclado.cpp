@@ -56,7 +56,10 @@ public:
 private:
     // Each key's turn is a timer of its own: a timer whose handler is still
     // running (a key that opened a modal dialog) does not fire again.
-    void soon(int ms) { QTimer::singleShot(ms, this, [this] { deliverNext(); }); }
+    void soon(int ms)
+    {
+        QTimer::singleShot(ms, this, [this] { deliverNext(); });
+    }
 
     void deliverNext()
     {
@@ -79,8 +82,7 @@ private:
             if (auto* box = qobject_cast<QLineEdit*>(focused); box && key.withText)
                 mark += '=' + box->text();
             marks << mark;
-        }
-        else if (key.character)
+        } else if (key.character)
             QTest::keyClick(target, key.character);
         else
             QTest::keyClick(target, key.combination.key(), key.combination.keyboardModifiers());
@@ -126,7 +128,7 @@ QList<KeyBuffer::Key> road(const QStringList& words, int& nonData)
     return keys;
 }
 
-}  // namespace
+}   // namespace
 
 class TestLancamentoTeclado : public QObject {
     Q_OBJECT
@@ -154,15 +156,14 @@ private Q_SLOTS:
         // gives; a document and remarks; saved.
         int first = 0;
         const QList<KeyBuffer::Key> firstEntry =
-            road({"Ins", "?", "5", "Enter", "pica", "F3", "?", "Down", "Down", "Enter", "?", "1", "Enter", "1",
-                  "Enter", "7", "Enter", "2", "Enter", "DOC-1", "Enter", "primeira", "Ctrl+S", "?"},
+            road({"Ins",   "?", "5",     "Enter", "pica",  "F3", "?",     "Down",  "Down",  "Enter",    "?",      "1",
+                  "Enter", "1", "Enter", "7",     "Enter", "2",  "Enter", "DOC-1", "Enter", "primeira", "Ctrl+S", "?"},
                  first);
 
         // The next, like it: repeated, then only what differs.
         int next = 0;
         const QList<KeyBuffer::Key> nextEntry =
-            road({"Ins", "Ctrl+R", "?", "9", "Enter", "3", "Enter", "DOC-2", "Enter", "segunda", "Ctrl+S", "?"},
-                 next);
+            road({"Ins", "Ctrl+R", "?", "9", "Enter", "3", "Enter", "DOC-2", "Enter", "segunda", "Ctrl+S", "?"}, next);
 
         // A road that goes wrong leaves a dialog open, whose loop holds the
         // test's own: after a minute every dialog still open is closed.
@@ -191,9 +192,10 @@ private Q_SLOTS:
                                               "DBTVLancamento", "DBEdit6", "DBTVLancamento"}));
 
         // Both entries are in the ledger as keyed, the second repeating the first.
-        QCOMPARE(plant->ledger("data_saldo, codigo_material, codigo_almoxarifado, codigo_tipo_movimentacao, "
-                               "codigo_unidade_digitada, valor_unitario, quantidade, quantidade2, "
-                               "round(valor_total, 2), documento, historico")
+        QCOMPARE(plant
+                     ->ledger("data_saldo, codigo_material, codigo_almoxarifado, codigo_tipo_movimentacao, "
+                              "codigo_unidade_digitada, valor_unitario, quantidade, quantidade2, "
+                              "round(valor_total, 2), documento, historico")
                      .mid(0, 2)   // the keys the sequence gave, before the listed entry's 101
                      .replaceInStrings(QRegularExpression("^\\d+\\|"), QString()),
                  (QStringList{"05/03/2024|1101|1|1|KG|69,9|7|2|489,3|DOC-1|primeira",
@@ -237,9 +239,10 @@ private Q_SLOTS:
         const QString seen = plant->messages->texts().join('\n') + '\n' + plant->errors.join('\n');
         QVERIFY2(plant->errors.isEmpty(), qPrintable(seen));
         QVERIFY2(plant->messages->shown.isEmpty(), qPrintable(seen));
-        QCOMPARE(keyboard.marks, (QStringList{"Word_Search=", "Word_Search=zzz", "dbCodProduto=zzz", "dbCodAlmoxarifado", "DBEdit6",
-                                              "DBEdit3", "dbCodUnidade", "dbCodUnidade", "DBEdit3", "DBEdit7",
-                                              "DBTVLancamento", "DBEdit6", "DBEdit3", "DBEdit4", "DBTVLancamento"}));
+        QCOMPARE(keyboard.marks,
+                 (QStringList{"Word_Search=", "Word_Search=zzz", "dbCodProduto=zzz", "dbCodAlmoxarifado", "DBEdit6",
+                              "DBEdit3", "dbCodUnidade", "dbCodUnidade", "DBEdit3", "DBEdit7", "DBTVLancamento",
+                              "DBEdit6", "DBEdit3", "DBEdit4", "DBTVLancamento"}));
         QCOMPARE(plant->ledger("codigo_material, codigo_unidade_digitada, quantidade, quantidade2, documento")
                      .replaceInStrings(QRegularExpression("^\\d+\\|"), QString()),
                  (QStringList{"1102|KG|7|2|DOC"}));

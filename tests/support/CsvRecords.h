@@ -49,4 +49,4 @@ inline QList<QStringList> csvRecords(const QByteArray& bytes)
     return records;
 }
 
-}  // namespace test
+}   // namespace test

@@ -36,16 +36,10 @@ public:
     }
 
     // The SQLite file or the server database's connection string.
-    QString target() const
-    {
-        return server ? server->conninfo() : dir.filePath(QStringLiteral("plant.db"));
-    }
+    QString target() const { return server ? server->conninfo() : dir.filePath(QStringLiteral("plant.db")); }
 
     // The database user: on the server, the one of its connection string.
-    static QString userName()
-    {
-        return onPostgres() ? QStringLiteral("postgres") : QStringLiteral("tester");
-    }
+    static QString userName() { return onPostgres() ? QStringLiteral("postgres") : QStringLiteral("tester"); }
 
     // Runs a statement on the fixture's connection, with the values bound
     // by name.
@@ -79,4 +73,4 @@ private:
     }
 };
 
-}  // namespace test
+}   // namespace test

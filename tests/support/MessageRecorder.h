@@ -79,4 +79,4 @@ public:
     QString text_;
 };
 
-}  // namespace test
+}   // namespace test

@@ -59,4 +59,4 @@ private:
     return ModalWatcher(timer);
 }
 
-}  // namespace test
+}   // namespace test

@@ -95,11 +95,8 @@ public:
     {
         const QList<PdfWord> found = words(page, text);
         if (found.size() != 1)
-            throw std::runtime_error(QStringLiteral("page %1 has %2 words \"%3\"")
-                                         .arg(page + 1)
-                                         .arg(found.size())
-                                         .arg(text)
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("page %1 has %2 words \"%3\"").arg(page + 1).arg(found.size()).arg(text).toStdString());
         return found.first();
     }
 
@@ -135,4 +132,4 @@ inline QList<int> pdfImagePages(const QString& path)
     return pages;
 }
 
-}  // namespace test
+}   // namespace test

@@ -28,8 +28,9 @@ public:
     explicit PgTestDatabase(const QString& templateName = {})
         : name_(QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter()))
     {
-        admin().executeScript(QStringLiteral("CREATE DATABASE %1%2").arg(
-            name_, templateName.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + templateName));
+        admin().executeScript(
+            QStringLiteral("CREATE DATABASE %1%2")
+                .arg(name_, templateName.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + templateName));
         if (templateName.isEmpty()) {
             data::postgres::PostgresConnection c({conninfo(), {}, {}});
             data::postgres::installOracleFunctions(c);
@@ -90,4 +91,4 @@ private:
     QString name_;
 };
 
-}  // namespace test
+}   // namespace test

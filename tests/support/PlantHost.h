@@ -89,8 +89,9 @@ public:
         const QByteArray n = name.toUtf8(), v = value.toUtf8(), o = QByteArray::number(order);
         const char* names[] = {"n", "v", "o"};
         const char* values[] = {n.constData(), v.constData(), o.constData()};
-        QCOMPARE(dbengine_exec_params(handle, "insert into orvek.orvek_session (name, c_value, n_value) "
-                                              "values (:n, :v, :o)",
+        QCOMPARE(dbengine_exec_params(handle,
+                                      "insert into orvek.orvek_session (name, c_value, n_value) "
+                                      "values (:n, :v, :o)",
                                       3, names, values),
                  0);
     }
@@ -109,10 +110,7 @@ public:
     }
 
     // The connection behind the handle (the one the module adopts).
-    data::Connection& connection() const
-    {
-        return *data::Session::defaultSession().connectionOf(handle);
-    }
+    data::Connection& connection() const { return *data::Session::defaultSession().connectionOf(handle); }
 
     void setServerClock(data::DateTime now) { ServerClock::set(connection(), now); }
     data::DateTime serverClock() const { return ServerClock::read(connection()); }
@@ -158,4 +156,4 @@ private:
     QString target_;
 };
 
-}  // namespace test
+}   // namespace test

@@ -34,4 +34,4 @@ inline bool printToPdf(QWidget* dialog, const QString& path)
     return true;
 }
 
-}  // namespace test
+}   // namespace test

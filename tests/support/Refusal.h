@@ -22,4 +22,4 @@ inline data::DatabaseError refusalOf(const std::function<void()>& work)
     return data::DatabaseError(QString());
 }
 
-}  // namespace test
+}   // namespace test

@@ -97,4 +97,4 @@ private:
     }
 };
 
-}  // namespace test
+}   // namespace test

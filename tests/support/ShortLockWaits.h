@@ -35,4 +35,4 @@ private:
     int postgresWait_;
 };
 
-}  // namespace test
+}   // namespace test

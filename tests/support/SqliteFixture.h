@@ -46,4 +46,4 @@ public:
     std::unique_ptr<data::Database> db;
 };
 
-}  // namespace test
+}   // namespace test

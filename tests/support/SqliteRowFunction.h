@@ -54,10 +54,10 @@ inline void registerRowFunction(sqlite3* db, const char* name, const char* sql)
         else
             sqlite3_result_error(ctx, "the test's table holds no row", -1);
     };
-    if (sqlite3_create_function_v2(db, name, 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, const_cast<char*>(sql), answer,
-                                   nullptr, nullptr, nullptr)
+    if (sqlite3_create_function_v2(db, name, 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, const_cast<char*>(sql), answer, nullptr,
+                                   nullptr, nullptr)
         != SQLITE_OK)
         throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-}  // namespace test
+}   // namespace test

@@ -18,4 +18,4 @@ inline QString engineName()
     return onPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite");
 }
 
-}  // namespace test
+}   // namespace test

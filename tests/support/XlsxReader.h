@@ -108,7 +108,8 @@ private:
     {
         QXmlStreamReader xml(part(QStringLiteral("xl/workbook.xml")));
         while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet") && sheetName_.isEmpty())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")
+                && sheetName_.isEmpty())
                 sheetName_ = xml.attributes().value("name").toString();
     }
 
@@ -147,7 +148,9 @@ private:
         QProcess list;
         list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path_});
         list.waitForFinished(60000);
-        if (!QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')).contains(QStringLiteral("xl/sharedStrings.xml")))
+        if (!QString::fromUtf8(list.readAllStandardOutput())
+                 .split(QLatin1Char('\n'))
+                 .contains(QStringLiteral("xl/sharedStrings.xml")))
             return;
         QXmlStreamReader xml(part(QStringLiteral("xl/sharedStrings.xml")));
         while (!xml.atEnd())
@@ -174,7 +177,8 @@ private:
                 const size_t style = a.value("s").toUInt();
                 cell.format = style < styles_.size() ? styles_[style].format : QStringLiteral("General");
                 cell.bold = style < styles_.size() && styles_[style].bold;
-                while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c")) && !xml.atEnd()) {
+                while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
+                       && !xml.atEnd()) {
                     if (!xml.isStartElement())
                         continue;
                     if (xml.name() == QLatin1String("v"))
@@ -211,4 +215,4 @@ private:
     QMap<int, double> widths_;
 };
 
-}  // namespace test
+}   // namespace test

@@ -24,7 +24,7 @@ inline char* toString(const Value& value)
     return QTest::toString(value.typeName() + QLatin1Char(' ') + (value.isNull() ? QString() : value.toText()));
 }
 
-}  // namespace data
+}   // namespace data
 
 namespace test {
 
@@ -34,7 +34,8 @@ public:
     // Rows: 1 Picanha 1234,5 05/03/2024; 2 Alcatra Null Null; 3 Maminha 7 06/03/2024.
     ItemData()
     {
-        fx.exec("create table ITEM (ID INTEGER primary key, NOME VARCHAR(20), PESO NUMBER, DATA DATE, OBS VARCHAR(500))");
+        fx.exec(
+            "create table ITEM (ID INTEGER primary key, NOME VARCHAR(20), PESO NUMBER, DATA DATE, OBS VARCHAR(500))");
         fx.exec("insert into ITEM values (1, 'Picanha', 1234.5, 45356, 'primeira')");
         fx.exec("insert into ITEM values (2, 'Alcatra', null, null, null)");
         fx.exec("insert into ITEM values (3, 'Maminha', 7, 45357, null)");
@@ -90,4 +91,4 @@ inline bool showActive(QWidget& window)
     return QTest::qWaitForWindowActive(&window);
 }
 
-}  // namespace test
+}   // namespace test

@@ -38,7 +38,7 @@ public:
     QStringList entries;
 };
 
-}  // namespace
+}   // namespace
 
 class TestDataTableModel : public QObject {
     Q_OBJECT
@@ -53,7 +53,8 @@ class TestDataTableModel : public QObject {
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c) {
                 const data::Field* f = model.field(c);
-                const QString expected = data::Field::displayTextOf(q.valueAt(r, f->index()), f->type(), f->displayFormat());
+                const QString expected =
+                    data::Field::displayTextOf(q.valueAt(r, f->index()), f->type(), f->displayFormat());
                 if (model.index(r, c).data().toString() != expected)
                     return false;
             }
@@ -71,14 +72,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("header");
         QTest::addColumn<bool>("right");
-        QTest::newRow("text") << column("NOME") << 0 << "Picanha" << "NOME" << false;
-        QTest::newRow("number with the field's format") << column("PESO") << 0 << "1.234,50" << "Peso" << true;
-        QTest::newRow("Null number") << column("PESO") << 1 << "" << "Peso" << true;
+        QTest::newRow("text") << column("NOME") << 0 << "Picanha"
+                              << "NOME" << false;
+        QTest::newRow("number with the field's format") << column("PESO") << 0 << "1.234,50"
+                                                        << "Peso" << true;
+        QTest::newRow("Null number") << column("PESO") << 1 << ""
+                                     << "Peso" << true;
         QTest::newRow("column format and caption over the field's")
-            << column("PESO", "Peso (kg)", "0;(0)") << 0 << "1235" << "Peso (kg)" << true;
-        QTest::newRow("date") << column("DATA") << 2 << "06/03/2024" << "DATA" << false;
-        QTest::newRow("field name without regard to case") << column("nome") << 2 << "Maminha" << "NOME" << false;
-        QTest::newRow("no such field: blank") << column("NOPE") << 0 << "" << "NOPE" << false;
+            << column("PESO", "Peso (kg)", "0;(0)") << 0 << "1235"
+            << "Peso (kg)" << true;
+        QTest::newRow("date") << column("DATA") << 2 << "06/03/2024"
+                              << "DATA" << false;
+        QTest::newRow("field name without regard to case") << column("nome") << 2 << "Maminha"
+                                                           << "NOME" << false;
+        QTest::newRow("no such field: blank") << column("NOPE") << 0 << ""
+                                              << "NOPE" << false;
     }
 
     void cellsShowTheFieldsAsFormatted()
@@ -208,12 +216,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fieldReadOnly");
         QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("text") << "NOME" << "Cupim" << false << false << true << "Cupim";
-        QTest::newRow("number") << "PESO" << "12,5" << false << false << true << "12,5";
-        QTest::newRow("empty number is Null") << "PESO" << "" << false << false << true << "";
-        QTest::newRow("not a number") << "PESO" << "abc" << false << false << false << "7";
-        QTest::newRow("read-only model") << "NOME" << "Cupim" << true << false << false << "Maminha";
-        QTest::newRow("read-only field") << "NOME" << "Cupim" << false << true << false << "Maminha";
+        QTest::newRow("text") << "NOME"
+                              << "Cupim" << false << false << true << "Cupim";
+        QTest::newRow("number") << "PESO"
+                                << "12,5" << false << false << true << "12,5";
+        QTest::newRow("empty number is Null") << "PESO"
+                                              << "" << false << false << true << "";
+        QTest::newRow("not a number") << "PESO"
+                                      << "abc" << false << false << false << "7";
+        QTest::newRow("read-only model") << "NOME"
+                                         << "Cupim" << true << false << false << "Maminha";
+        QTest::newRow("read-only field") << "NOME"
+                                         << "Cupim" << false << true << false << "Maminha";
     }
 
     void setDataWritesTheCurrentRecord()

@@ -32,7 +32,7 @@ struct Form {
     QLineEdit* other;
 };
 
-}  // namespace
+}   // namespace
 
 class TestDBComboBox : public QObject {
     Q_OBJECT

@@ -155,22 +155,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("refusal");   // the message; empty: none
         const data::Value before(DateTime::fromDate(2024, 3, 5));
-        QTest::newRow("a date") << "06032024" << data::Value(DateTime::fromDate(2024, 3, 6)) << "06/03/2024" << "";
+        QTest::newRow("a date") << "06032024" << data::Value(DateTime::fromDate(2024, 3, 6)) << "06/03/2024"
+                                << "";
         QTest::newRow("two-digit year") << "060324" << data::Value(DateTime::fromDate(2024, 3, 6)) << "06/03/2024"
                                         << "";
-        QTest::newRow("emptied: Null") << "" << data::Value() << "//" << "";
-        QTest::newRow("no such day") << "31022024" << before << "31/02/2024" << "'31/02/2024' não é uma data válida";
-        QTest::newRow("a day alone: today's month and year") << "15" << data::Value(DateTime::fromDate(2024, 11, 15))
-                                                              << "15/11/2024" << "";
+        QTest::newRow("emptied: Null") << "" << data::Value() << "//"
+                                       << "";
+        QTest::newRow("no such day") << "31022024" << before << "31/02/2024"
+                                     << "'31/02/2024' não é uma data válida";
+        QTest::newRow("a day alone: today's month and year")
+            << "15" << data::Value(DateTime::fromDate(2024, 11, 15)) << "15/11/2024"
+            << "";
         QTest::newRow("one digit of a day") << "7" << data::Value(DateTime::fromDate(2024, 11, 7)) << "07/11/2024"
                                             << "";
-        QTest::newRow("day and month: today's year") << "1503" << data::Value(DateTime::fromDate(2024, 3, 15))
-                                                     << "15/03/2024" << "";
-        QTest::newRow("day and month with the slash") << "15/3" << data::Value(DateTime::fromDate(2024, 3, 15))
-                                                      << "15/03/2024" << "";
+        QTest::newRow("day and month: today's year")
+            << "1503" << data::Value(DateTime::fromDate(2024, 3, 15)) << "15/03/2024"
+            << "";
+        QTest::newRow("day and month with the slash")
+            << "15/3" << data::Value(DateTime::fromDate(2024, 3, 15)) << "15/03/2024"
+            << "";
         QTest::newRow("31 in a month of 30 days") << "31" << before << "31//"
                                                   << "'31/11/2024' não é uma data válida.";
-        QTest::newRow("day 00") << "00" << before << "00//" << "'00/11/2024' não é uma data válida.";
+        QTest::newRow("day 00") << "00" << before << "00//"
+                                << "'00/11/2024' não é uma data válida.";
         QTest::newRow("31/04 does not exist either") << "3104" << before << "31/04/"
                                                      << "'31/04/2024' não é uma data válida.";
     }
@@ -268,8 +275,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");   // the translation file's section, or none
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("clear");
-        QTest::newRow("built-in texts") << QString() << "Hoje" << "Limpar";
-        QTest::newRow("translated") << "cxSDatePopupToday=Hoy\ncxSDatePopupClear=Borrar\n" << "Hoy" << "Borrar";
+        QTest::newRow("built-in texts") << QString() << "Hoje"
+                                        << "Limpar";
+        QTest::newRow("translated") << "cxSDatePopupToday=Hoy\ncxSDatePopupClear=Borrar\n"
+                                    << "Hoy"
+                                    << "Borrar";
     }
 
     void theCalendarsTodayAndClearButtons()

@@ -73,7 +73,7 @@ void clickAt(DBCtrlGrid* grid, const QPoint& at)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, at));
 }
 
-}  // namespace
+}   // namespace
 
 class TestDBCtrlGrid : public QObject {
     Q_OBJECT

@@ -67,7 +67,7 @@ struct Form {
     QStringList exits;
 };
 
-}  // namespace
+}   // namespace
 
 class TestDBEdit : public QObject {
     Q_OBJECT
@@ -172,12 +172,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<data::Value>("stored");
-        QTest::newRow("text") << "NOME" << "Cupim" << data::Value("Cupim");
-        QTest::newRow("non-ASCII text") << "NOME" << "Açém" << data::Value("Açém");
-        QTest::newRow("number") << "PESO" << "12,5" << data::Value(12.5);
-        QTest::newRow("emptied number is Null") << "PESO" << "" << data::Value();
-        QTest::newRow("emptied text is Null") << "NOME" << "" << data::Value();
-        QTest::newRow("date") << "DATA" << "06/03/2024" << data::Value(data::DateTime::fromDate(2024, 3, 6));
+        QTest::newRow("text") << "NOME"
+                              << "Cupim" << data::Value("Cupim");
+        QTest::newRow("non-ASCII text") << "NOME"
+                                        << "Açém" << data::Value("Açém");
+        QTest::newRow("number") << "PESO"
+                                << "12,5" << data::Value(12.5);
+        QTest::newRow("emptied number is Null") << "PESO"
+                                                << "" << data::Value();
+        QTest::newRow("emptied text is Null") << "NOME"
+                                              << "" << data::Value();
+        QTest::newRow("date") << "DATA"
+                              << "06/03/2024" << data::Value(data::DateTime::fromDate(2024, 3, 6));
     }
 
     void leavingWritesTheText()
@@ -321,7 +327,7 @@ private Q_SLOTS:
 
         QVERIFY_THROWS_EXCEPTION(data::Abort, form.peso->commit());   // a save tries again
         QCOMPARE(messages->shown.size(), 2);
-        QVERIFY(!form.peso->tryCommit());                              // quietly
+        QVERIFY(!form.peso->tryCommit());   // quietly
         QCOMPARE(messages->shown.size(), 2);
         QCOMPARE(items->field("PESO").value(), data::Value(1234.5));
         replaceText(form.peso, "12");

@@ -25,7 +25,7 @@ QString states(const DBNavigator& nav)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 class TestDBNavigator : public QObject {
     Q_OBJECT

@@ -15,21 +15,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("excel");
-        QTest::newRow("none: General") << "" << "General";
-        QTest::newRow("integer") << "0" << "0";
-        QTest::newRow("thousands flag ahead") << ",0.00" << "#,0.00";
-        QTest::newRow("thousands among the digits") << "##,###,##0.000000" << "#,#######0.000000";
-        QTest::newRow("negative in brackets") << ",0.00;(,0.00)" << "#,0.00;(#,0.00)";
-        QTest::newRow("the screen's quantity") << "0;(0)" << "0;(0)";
-        QTest::newRow("literal text quoted") << "Total:,0" << "\"Total:\"#,0";
-        QTest::newRow("quoted text, quote inside") << "0 'kg \"x\"'" << "0 \"kg \"\\\"\"x\"\\\"";
-        QTest::newRow("Excel's own codes are literal here") << "0% E+0 @" << "0\"% E+\"0 \"@\"";
-        QTest::newRow("a second point writes nothing") << "0.0.0" << "0.00";
-        QTest::newRow("decimals only, grouped") << ",.00" << "#,#.00";
-        QTest::newRow("zero section kept") << "0.00;-0.00;\"zero\"" << "0.00;-0.00;\"zero\"";
-        QTest::newRow("empty negative: the positive with a minus") << "0.00;;\"nada\"" << "0.00;-0.00;\"nada\"";
-        QTest::newRow("empty positive: General") << ";(0)" << "General;(0)";
-        QTest::newRow("separator inside quotes is text") << "0' ; '0" << "0 \"; \"0";
+        QTest::newRow("none: General") << ""
+                                       << "General";
+        QTest::newRow("integer") << "0"
+                                 << "0";
+        QTest::newRow("thousands flag ahead") << ",0.00"
+                                              << "#,0.00";
+        QTest::newRow("thousands among the digits") << "##,###,##0.000000"
+                                                    << "#,#######0.000000";
+        QTest::newRow("negative in brackets") << ",0.00;(,0.00)"
+                                              << "#,0.00;(#,0.00)";
+        QTest::newRow("the screen's quantity") << "0;(0)"
+                                               << "0;(0)";
+        QTest::newRow("literal text quoted") << "Total:,0"
+                                             << "\"Total:\"#,0";
+        QTest::newRow("quoted text, quote inside") << "0 'kg \"x\"'"
+                                                   << "0 \"kg \"\\\"\"x\"\\\"";
+        QTest::newRow("Excel's own codes are literal here") << "0% E+0 @"
+                                                            << "0\"% E+\"0 \"@\"";
+        QTest::newRow("a second point writes nothing") << "0.0.0"
+                                                       << "0.00";
+        QTest::newRow("decimals only, grouped") << ",.00"
+                                                << "#,#.00";
+        QTest::newRow("zero section kept") << "0.00;-0.00;\"zero\""
+                                           << "0.00;-0.00;\"zero\"";
+        QTest::newRow("empty negative: the positive with a minus") << "0.00;;\"nada\""
+                                                                   << "0.00;-0.00;\"nada\"";
+        QTest::newRow("empty positive: General") << ";(0)"
+                                                 << "General;(0)";
+        QTest::newRow("separator inside quotes is text") << "0' ; '0"
+                                                         << "0 \"; \"0";
     }
 
     void numbers()

@@ -73,7 +73,7 @@ test::ModalWatcher acceptSaveDialog(const QString& path, SaveDialogScript* seen 
     });
 }
 
-}  // namespace
+}   // namespace
 
 class TestGridExport : public QObject {
     Q_OBJECT
@@ -93,8 +93,9 @@ class TestGridExport : public QObject {
     void buildGrid(const QString& table = QStringLiteral("PRODUCAO"))
     {
         query = std::make_unique<data::Query>(fx->session);
-        query->setSql(QStringLiteral("select ID, PRODUTO, PESO, VALOR, DATA, MOMENTO, OBS, ATIVO, GRUPO from %1 order by ID")
-                          .arg(table));
+        query->setSql(
+            QStringLiteral("select ID, PRODUTO, PESO, VALOR, DATA, MOMENTO, OBS, ATIVO, GRUPO from %1 order by ID")
+                .arg(table));
         query->setCachedUpdates(true);
         query->setUpdateObject(&upd);
         query->open();
@@ -171,7 +172,8 @@ private Q_SLOTS:
         QVERIFY(ui::exportToFile(ui::GridSheet(*view), ExportFormat::Xlsx, file));
         const test::XlsxReader book(file);
         QCOMPARE(book.sheetName(), QStringLiteral("Produção do Dia"));
-        QCOMPARE(book.row(0), (QStringList{"Produto", "Valor", "Peso", "Data", "Momento", "Observação", "Ativo", "Grupo"}));
+        QCOMPARE(book.row(0),
+                 (QStringList{"Produto", "Valor", "Peso", "Data", "Momento", "Observação", "Ativo", "Grupo"}));
         QVERIFY(book.cell(0, 0).bold && book.cell(0, 7).bold);
         QCOMPARE(book.frozenAt(), QStringLiteral("A2"));
         QCOMPARE(book.rowCount(), 4);
@@ -220,7 +222,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = path(dir, "producao.csv");
         QVERIFY(ui::exportToFile(ui::GridSheet(*view), ExportFormat::Csv, file));
-        const QByteArray expected = QByteArray("\xEF\xBB\xBF")
+        const QByteArray expected =
+            QByteArray("\xEF\xBB\xBF")
             + QStringLiteral("Produto;Valor;Peso;Data;Momento;Observação;Ativo;Grupo\r\n"
                              "Alcatra;0,00;;;06/03/2024 00:00;;Não;Suínos\r\n"
                              "Maminha;1.000.000,13;7,00000;06/03/2024 06:00:00;06/03/2024 12:00;"
@@ -293,16 +296,18 @@ private Q_SLOTS:
         same("% and _", QStringLiteral("100%_x_%"));
         same("non-ASCII", QStringLiteral("Ação çÇ ãõ — ½ € 🐂 日本"));
         same("Excel's escape written as text", QStringLiteral("_x0041_ e _X00e7_"));
-        same("control character", QStringLiteral("sino\x07" "fim\ttab"));
+        same("control character", QStringLiteral("sino\x07"
+                                                 "fim\ttab"));
         same("10,000 characters", QString(5000, QChar(0x00E7)) + QString(5000, QLatin1Char('"')));
-        QTest::newRow("beyond Excel's 32,767 characters") << QString(40000, QLatin1Char('a'))
-                                                          << QString(32767, QLatin1Char('a')) << QString(40000, QLatin1Char('a'));
+        QTest::newRow("beyond Excel's 32,767 characters")
+            << QString(40000, QLatin1Char('a')) << QString(32767, QLatin1Char('a')) << QString(40000, QLatin1Char('a'));
         QTest::newRow("NUL") << QStringLiteral("antes") + QChar(0) + QStringLiteral("depois")
                              << QStringLiteral("antes\uFFFDdepois") << QStringLiteral("antes\uFFFDdepois");
         QTest::newRow("formula") << QStringLiteral("=HYPERLINK(\"http://x\";\"y\")")
                                  << QStringLiteral("=HYPERLINK(\"http://x\";\"y\")")
                                  << QStringLiteral("'=HYPERLINK(\"http://x\";\"y\")");
-        QTest::newRow("minus and at sign") << QStringLiteral("-2+3") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+        QTest::newRow("minus and at sign")
+            << QStringLiteral("-2+3") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
     }
 
     void hostileTexts()
@@ -367,10 +372,11 @@ private Q_SLOTS:
             } else {
                 const QList<QStringList> records = test::csvRecords(readAll(file));
                 QCOMPARE(records.size(), 36004);
-                QCOMPARE(records.last(), (QStringList{"Produto 13", "17.999,75", "18.000,00000",
-                                                      QStringLiteral("%1").arg(data::DateTime(45000 + 36000 % 365).toDateString()),
-                                                      data::DateTime(46500).toString(QStringLiteral("dd/mm/yyyy hh:nn")),
-                                                      "lote 36000", "Não", "G6"}));
+                QCOMPARE(records.last(),
+                         (QStringList{"Produto 13", "17.999,75", "18.000,00000",
+                                      QStringLiteral("%1").arg(data::DateTime(45000 + 36000 % 365).toDateString()),
+                                      data::DateTime(46500).toString(QStringLiteral("dd/mm/yyyy hh:nn")), "lote 36000",
+                                      "Não", "G6"}));
             }
             QCOMPARE(filesIn(dir.path()).size(), format == ExportFormat::Xlsx ? 1 : 2);
         }
@@ -527,9 +533,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("where");
         QTest::newRow("workbook under a file") << int(ExportFormat::Xlsx) << "arquivo.txt/planilha.xlsx";
         QTest::newRow("csv under a file") << int(ExportFormat::Csv) << "arquivo.txt/planilha.csv";
-        QTest::newRow("workbook in a folder that does not exist") << int(ExportFormat::Xlsx) << "nao-existe/planilha.xlsx";
-        QTest::newRow("a name holding a NUL") << int(ExportFormat::Csv)
-                                              << QStringLiteral("antes") + QChar(0) + QStringLiteral("depois.csv");
+        QTest::newRow("workbook in a folder that does not exist")
+            << int(ExportFormat::Xlsx) << "nao-existe/planilha.xlsx";
+        QTest::newRow("a name holding a NUL")
+            << int(ExportFormat::Csv) << QStringLiteral("antes") + QChar(0) + QStringLiteral("depois.csv");
     }
 
     void writeErrorShownPlainly()
@@ -552,7 +559,8 @@ private Q_SLOTS:
         // (Qt's file dialog puts a path into a folder that does not exist
         // under its own current folder: only the end is the one typed.)
         const QString text = messages->shown.first().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")) && text.contains(QString(where).replace(QChar(0), QChar(0xFFFD)) + "\": "),
+        QVERIFY2(text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \""))
+                     && text.contains(QString(where).replace(QChar(0), QChar(0xFFFD)) + "\": "),
                  qPrintable(QString(text).replace(QChar(0), QStringLiteral("<NUL>"))));
         QCOMPARE(filesIn(dir.path()), QStringList{"arquivo.txt"});
         QVERIFY(QApplication::overrideCursor() == nullptr);

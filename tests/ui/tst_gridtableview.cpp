@@ -48,7 +48,7 @@ bool holds(const QImage& image, const QRect& area, const std::function<bool(QCol
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 class TestGridTableView : public QObject {
     Q_OBJECT
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(v->sortOrder(0), SortOrder::Ascending);
         QCOMPARE(shown(*v), (QStringList{"Alcatra", "Maminha", "Picanha"}));
         QCOMPARE(items->q().recNo(), 2);
-        QCOMPARE(v->currentIndex().row(), 1);   // Maminha's row, still current
+        QCOMPARE(v->currentIndex().row(), 1);                 // Maminha's row, still current
         QCOMPARE(v->displayText(0, 0), QString("Picanha"));   // the dataset's own order
         clickHeader(*v, 0);
         QCOMPARE(v->sortOrder(0), SortOrder::Descending);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(shown(*v), (QStringList{"Produto: Alcatra (2)", "Produto: Maminha (1)", "Produto: Picanha (2)",
                                          "Picanha", "Picanha"}));
         QCOMPARE(v->currentIndex().row(), 3);
-        QCOMPARE(items->q().recNo(), 0);   // 1 Picanha
+        QCOMPARE(items->q().recNo(), 0);     // 1 Picanha
         type({Qt::Key_Up, Qt::Key_Minus});   // back on the group row: it holds the record
         QCOMPARE(items->q().recNo(), 0);
         QCOMPARE(v->rowCount(), 3);
@@ -339,7 +339,7 @@ private Q_SLOTS:
         auto v = view();
         QVERIFY(test::showActive(*v));
         v->sortByColumn(1, SortOrder::Ascending);   // weight: Alcatra, Maminha, Picanha
-        items->q().setRecNo(1);   // Alcatra
+        items->q().setRecNo(1);                     // Alcatra
         QSignalSpy resets(v->model(), &QAbstractItemModel::modelReset);
         items->q().edit();
         items->field("PESO").setAsFloat(5000);
@@ -417,12 +417,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sortAscending");
         QTest::addColumn<QString>("fullExpand");
         QTest::addColumn<QString>("sum");
-        QTest::newRow("built-in") << QString() << QStringLiteral("Arraste o cabeçalho de uma coluna aqui para agrupar por essa coluna")
-                                  << "Ordenar crescente" << "Expandir tudo" << "Soma";
+        QTest::newRow("built-in") << QString()
+                                  << QStringLiteral(
+                                         "Arraste o cabeçalho de uma coluna aqui para agrupar por essa coluna")
+                                  << "Ordenar crescente"
+                                  << "Expandir tudo"
+                                  << "Soma";
         QTest::newRow("translation file")
             << "scxGridGroupByBoxCaption=Solte aqui\ncxSGridSortColumnAsc=De A a Z\ncxSGridFullExpand=Abrir grupos\n"
                "cxSGridSumMenuItem=Total\n"
-            << "Solte aqui" << "De A a Z" << "Abrir grupos" << "Total";
+            << "Solte aqui"
+            << "De A a Z"
+            << "Abrir grupos"
+            << "Total";
     }
 
     void theGridsWordsAreThePacksTexts()
@@ -465,11 +472,13 @@ private Q_SLOTS:
         QVERIFY(test::showActive(*v));
         QHeaderView* header = v->horizontalHeader();
         const auto section = [&](const QImage& image, int column) {
-            return image.copy(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+            return image.copy(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                              header->height());
         };
         const QImage plain = header->grab().toImage();
         const auto dark = [](QColor c) { return c.lightness() < 80; };
-        QVERIFY(holds(plain, QRect(QPoint(0, 0), QSize(header->sectionSize(0), header->height())), dark));   // the caption
+        QVERIFY(
+            holds(plain, QRect(QPoint(0, 0), QSize(header->sectionSize(0), header->height())), dark));   // the caption
         v->setSortOrder(0, SortOrder::Ascending);
         v->setSortOrder(1, SortOrder::Descending);
         const QImage sorted = header->grab().toImage();

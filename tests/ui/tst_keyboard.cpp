@@ -49,7 +49,7 @@ void deliver(QLineEdit* box, const QString& how, const QString& text)
     }
 }
 
-}  // namespace
+}   // namespace
 
 class TestKeyboard : public QObject {
     Q_OBJECT
@@ -59,18 +59,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("kept");   // the box held "1" with the cursor at its end
+        QTest::addColumn<QString>("kept");                             // the box held "1" with the cursor at its end
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");   // U+1F600, two UTF-16 halves
-        QTest::newRow("typed digits") << "typed" << "23" << "123";
-        QTest::newRow("typed letter") << "typed" << "a" << "1";
+        QTest::newRow("typed digits") << "typed"
+                                      << "23"
+                                      << "123";
+        QTest::newRow("typed letter") << "typed"
+                                      << "a"
+                                      << "1";
         QTest::newRow("typed non-ASCII letter") << "typed" << QString::fromUtf8("ñ") << "1";
         QTest::newRow("typed emoji") << "typed" << emoji << "1";
         QTest::newRow("typed non-ASCII digit") << "typed" << QString::fromUtf8("٣") << "1";
-        QTest::newRow("pasted") << "pasted" << "2a" + emoji + "3" << "123";
-        QTest::newRow("pasted, nothing of use") << "pasted" << " -x" << "1";
-        QTest::newRow("dropped") << "dropped" << " 4-5 " << "145";
-        QTest::newRow("input method's commit") << "input method" << QString::fromUtf8("6ñ") + emoji + "7" << "167";
-        QTest::newRow("set by code") << "set by code" << "8x9" << "189";
+        QTest::newRow("pasted") << "pasted"
+                                << "2a" + emoji + "3"
+                                << "123";
+        QTest::newRow("pasted, nothing of use") << "pasted"
+                                                << " -x"
+                                                << "1";
+        QTest::newRow("dropped") << "dropped"
+                                 << " 4-5 "
+                                 << "145";
+        QTest::newRow("input method's commit") << "input method" << QString::fromUtf8("6ñ") + emoji + "7"
+                                               << "167";
+        QTest::newRow("set by code") << "set by code"
+                                     << "8x9"
+                                     << "189";
     }
 
     void digitsOnlyKeepsOnlyDigits()

@@ -34,8 +34,8 @@ public:
         documentName = QStringLiteral("Listagem de teste");
         dataSet = &rows;
         pageHeader().height = 10;
-        pageHeader().add(report::label("Titulo", {0, 0, 100, 8}, QStringLiteral("Listagem de teste"),
-                                       report::font("Arial", 12)));
+        pageHeader().add(
+            report::label("Titulo", {0, 0, 100, 8}, QStringLiteral("Listagem de teste"), report::font("Arial", 12)));
         pageHeader().beforePrint = [this](report::Band&) { ++headerDraws; };
         detail().height = 10;
         detail().add(report::dataText("N", {0, 0, 40, 8}, "N", report::font("Arial", 10)));
@@ -47,7 +47,7 @@ public:
     int headerDraws = 0;
 };
 
-}  // namespace
+}   // namespace
 
 class TestReportPreview : public QObject {
     Q_OBJECT
@@ -284,7 +284,8 @@ private Q_SLOTS:
         }
         if (outcome == QLatin1String("written"))
             QCOMPARE(test::PdfText::read(path).pages.size(), 2);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), outcome == QLatin1String("written") ? 1 : 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 outcome == QLatin1String("written") ? 1 : 0);
     }
 
     void printDialogCancelled()

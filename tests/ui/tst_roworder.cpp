@@ -78,30 +78,48 @@ public:
         fx.exec("create table H (ID INTEGER, T VARCHAR(10010), N NUMBER, D DATE)");
         const QString longText(10000, QLatin1Char('x'));
         const QList<data::Value> texts = {
-            data::Value(QStringLiteral("O'Brien")),  data::Value(QStringLiteral("a\\b")),
-            data::Value(QStringLiteral("100%")),     data::Value(QStringLiteral("a_b")),
-            data::Value(QStringLiteral("nul")),      data::Value(QStringLiteral("nul")),
+            data::Value(QStringLiteral("O'Brien")),
+            data::Value(QStringLiteral("a\\b")),
+            data::Value(QStringLiteral("100%")),
+            data::Value(QStringLiteral("a_b")),
+            data::Value(QStringLiteral("nul")),
+            data::Value(QStringLiteral("nul")),
             data::Value(longText + QLatin1Char('y')),
-            data::Value(longText),                   data::Value(QStringLiteral("Água")),
-            data::Value(QStringLiteral("agua")),     data::Value(QStringLiteral("AGUA")),
-            data::Value(QStringLiteral("ação")),     data::Value(QStringLiteral("acao")),
-            data::Value(QStringLiteral("Ñandu")),    data::Value(QStringLiteral("nandu")),
-            data::Value(QStringLiteral("Ωmega")),    data::Value(QStringLiteral("ωmega")),
-            data::Value(QStringLiteral("\U0001F600b")), data::Value(QStringLiteral("\U0001F600A")),
-            data::Value(QStringLiteral("\uFFFF")),  data::Value(QStringLiteral("e\u0301")),
-            data::Value(QStringLiteral("é")),        data::Value(QStringLiteral(" ")),
-            data::Value(),                           data::Value(QStringLiteral("agua")),
-            data::Value(QStringLiteral("Água")),     data::Value(QStringLiteral("Z")),
-            data::Value(QStringLiteral("z")),        data::Value(),
+            data::Value(longText),
+            data::Value(QStringLiteral("Água")),
+            data::Value(QStringLiteral("agua")),
+            data::Value(QStringLiteral("AGUA")),
+            data::Value(QStringLiteral("ação")),
+            data::Value(QStringLiteral("acao")),
+            data::Value(QStringLiteral("Ñandu")),
+            data::Value(QStringLiteral("nandu")),
+            data::Value(QStringLiteral("Ωmega")),
+            data::Value(QStringLiteral("ωmega")),
+            data::Value(QStringLiteral("\U0001F600b")),
+            data::Value(QStringLiteral("\U0001F600A")),
+            data::Value(QStringLiteral("\uFFFF")),
+            data::Value(QStringLiteral("e\u0301")),
+            data::Value(QStringLiteral("é")),
+            data::Value(QStringLiteral(" ")),
+            data::Value(),
+            data::Value(QStringLiteral("agua")),
+            data::Value(QStringLiteral("Água")),
+            data::Value(QStringLiteral("Z")),
+            data::Value(QStringLiteral("z")),
+            data::Value(),
         };
-        const QList<data::Value> numbers = {data::Value(-1e300), data::Value(qint64(-5)), data::Value(-0.5),
-                                            data::Value(0.0),    data::Value(),           data::Value(-0.0),
-                                            data::Value(2.5),    data::Value(qint64(-5)), data::Value(1e300),
+        const QList<data::Value> numbers = {data::Value(-1e300),   data::Value(qint64(-5)), data::Value(-0.5),
+                                            data::Value(0.0),      data::Value(),           data::Value(-0.0),
+                                            data::Value(2.5),      data::Value(qint64(-5)), data::Value(1e300),
                                             data::Value(qint64(3))};
-        const QList<data::Value> dates = {data::Value(data::DateTime(-1000)), data::Value(data::DateTime(-1)),
-                                          data::Value(data::DateTime(0)),     data::Value(data::DateTime(45356.5)),
-                                          data::Value(),                      data::Value(data::DateTime(-36522)),
-                                          data::Value(data::DateTime(45356.5)), data::Value(data::DateTime(-1))};
+        const QList<data::Value> dates = {data::Value(data::DateTime(-1000)),
+                                          data::Value(data::DateTime(-1)),
+                                          data::Value(data::DateTime(0)),
+                                          data::Value(data::DateTime(45356.5)),
+                                          data::Value(),
+                                          data::Value(data::DateTime(-36522)),
+                                          data::Value(data::DateTime(45356.5)),
+                                          data::Value(data::DateTime(-1))};
         data::Query insert(fx.session);
         insert.setSql(QStringLiteral("insert into H values (:ID, :T, :N, :D)"));
         for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -120,7 +138,8 @@ public:
         q.setUpdateObject(&local);
         q.setRecNo(4);
         q.edit();
-        q.fieldByName(QStringLiteral("T")).setValue(data::Value(QStringLiteral("nul") + QChar(0) + QStringLiteral("x")));
+        q.fieldByName(QStringLiteral("T"))
+            .setValue(data::Value(QStringLiteral("nul") + QChar(0) + QStringLiteral("x")));
         q.fieldByName(QStringLiteral("N")).setValue(data::Value(-0.0));
     }
 
@@ -171,7 +190,7 @@ std::vector<int> referenceOrder(const data::Query& q, const std::vector<SortFiel
     return order;
 }
 
-}  // namespace
+}   // namespace
 
 class TestRowOrder : public QObject {
     Q_OBJECT
@@ -182,15 +201,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order");
-        QTest::newRow("case does not lead") << "Bife" << "alcatra" << 1;
+        QTest::newRow("case does not lead") << "Bife"
+                                            << "alcatra" << 1;
         QTest::newRow("accents do not lead") << QStringLiteral("Água") << "agulha" << -1;
         QTest::newRow("cedilla and tilde") << QStringLiteral("ação") << "acem" << -1;
         QTest::newRow("eñe") << QStringLiteral("Ñandu") << "nz" << -1;
-        QTest::newRow("shorter first") << "abc" << "abcd" << -1;
-        QTest::newRow("equal but for case: exactly") << "Bife" << "bife" << -1;
+        QTest::newRow("shorter first") << "abc"
+                                       << "abcd" << -1;
+        QTest::newRow("equal but for case: exactly") << "Bife"
+                                                     << "bife" << -1;
         QTest::newRow("equal but for the accent: exactly") << "agua" << QStringLiteral("Água") << -1;
-        QTest::newRow("the same") << "x" << "x" << 0;
-        QTest::newRow("digits as text") << "10 - X" << "9 - Y" << -1;
+        QTest::newRow("the same") << "x"
+                                  << "x" << 0;
+        QTest::newRow("digits as text") << "10 - X"
+                                        << "9 - Y" << -1;
         QTest::newRow("beyond Latin: case only") << QStringLiteral("Ωa") << QStringLiteral("ωb") << -1;
         QTest::newRow("outside the BMP") << QStringLiteral("\U0001F600b") << QStringLiteral("\U0001F600A") << 1;
     }
@@ -247,8 +271,8 @@ private Q_SLOTS:
     void rankedKeysOrderAsTheComparison_data()
     {
         QTest::addColumn<QString>("fields");
-        for (const char* fields : {"T", "T desc", "N", "N desc", "D", "D desc", "N,T", "D desc,T desc", "T,N desc",
-                                   "N desc,D,T"})
+        for (const char* fields :
+             {"T", "T desc", "N", "N desc", "D", "D desc", "N,T", "D desc,T desc", "T,N desc", "N desc,D,T"})
             QTest::newRow(fields) << QString::fromLatin1(fields);
     }
 
@@ -268,7 +292,8 @@ private Q_SLOTS:
         const ui::SortKeys keys(rows.q, field);
         for (int a = 0; a < rows.q.recordCount(); ++a)
             for (int b = 0; b < rows.q.recordCount(); ++b)
-                QCOMPARE(sign(keys.compare(a, b)), referenceCompare(rows.q.valueAt(a, field), rows.q.valueAt(b, field)));
+                QCOMPARE(sign(keys.compare(a, b)),
+                         referenceCompare(rows.q.valueAt(a, field), rows.q.valueAt(b, field)));
     }
 
     // Rows being edited are ordered by what the editing buffer holds.
@@ -323,9 +348,9 @@ private Q_SLOTS:
         QCOMPARE(a.setExpanded(a.groupAt(march5), true).count, 2);   // N (null) and N 5
         QCOMPARE(a.group(a.groupAt(4)).level, 1);
         QCOMPARE(a.group(a.groupAt(4)).parent, a.groupAt(march5));
-        QCOMPARE(a.rowOf(3), 4);    // ID 4 (N null) in its closed inner group
+        QCOMPARE(a.rowOf(3), 4);   // ID 4 (N null) in its closed inner group
         QVERIFY(a.reveal(3));
-        QCOMPARE(a.rowOf(3), 5);    // its own row now
+        QCOMPARE(a.rowOf(3), 5);   // its own row now
         QCOMPARE(a.groupsOf(3).size(), size_t(2));
         a.setAllExpanded(true);
         QCOMPARE(a.rowCount(), 4 + 5 + 5);   // 4 dates, 5 numbers under them, 5 records

@@ -26,7 +26,7 @@ QString pgName(const QString& name)
     return isOracleName(name) ? name : u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
-}  // namespace
+}   // namespace
 
 QString PostgresRules::placeholder(int number) const
 {
@@ -56,8 +56,8 @@ QString PostgresRules::nextValue(const QString& sequence) const
 QString PostgresRules::functionName(const QString& upperName) const
 {
     static const QHash<QString, QString> names = {
-        {u"NVL"_s, u"COALESCE"_s},       {u"TRUNC"_s, u"ORA_TRUNC"_s},   {u"TO_DATE"_s, u"ORA_TO_DATE"_s},
-        {u"RPAD"_s, u"ORA_RPAD"_s},      {u"SUBSTR"_s, u"ORA_SUBSTR"_s}, {u"UPPER"_s, u"ORA_UPPER"_s},
+        {u"NVL"_s, u"COALESCE"_s},    {u"TRUNC"_s, u"ORA_TRUNC"_s},   {u"TO_DATE"_s, u"ORA_TO_DATE"_s},
+        {u"RPAD"_s, u"ORA_RPAD"_s},   {u"SUBSTR"_s, u"ORA_SUBSTR"_s}, {u"UPPER"_s, u"ORA_UPPER"_s},
         {u"LOWER"_s, u"ORA_LOWER"_s},
     };
     return names.value(upperName);
@@ -112,4 +112,4 @@ QString PostgresRules::quotedIdentifier(const Token& token) const
     return token.text;
 }
 
-}  // namespace data::oracle
+}   // namespace data::oracle

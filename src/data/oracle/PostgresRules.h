@@ -37,4 +37,4 @@ public:
     QString rowid(const QString& qualifier) const override;
 };
 
-}  // namespace data::oracle
+}   // namespace data::oracle

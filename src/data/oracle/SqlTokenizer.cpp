@@ -25,8 +25,8 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-constexpr std::array twoCharOperators = {u"||", u"<=", u">=", u"<>", u"!=", u"^=", u"~=",
-                                         u":=", u"::", u"=>", u"**", u".."};
+constexpr std::array twoCharOperators = {u"||", u"<=", u">=", u"<>", u"!=", u"^=",
+                                         u"~=", u":=", u"::", u"=>", u"**", u".."};
 
 class Scanner {
 public:
@@ -42,16 +42,13 @@ public:
 private:
     QChar at(qsizetype i) const { return i < sql_.size() ? sql_[i] : QChar(); }
 
-    Token make(TokenKind kind, qsizetype start) const
-    {
-        return Token{kind, sql_.mid(start, pos_ - start), start};
-    }
+    Token make(TokenKind kind, qsizetype start) const { return Token{kind, sql_.mid(start, pos_ - start), start}; }
 
     [[noreturn]] void fail(const QString& what, qsizetype start) const
     {
         throw DatabaseError(ErrorCategory::Usage,
-                            QStringLiteral("Comando SQL inválido: %1 (posição %2)").arg(what).arg(start + 1),
-                            QString(), sql_);
+                            QStringLiteral("Comando SQL inválido: %1 (posição %2)").arg(what).arg(start + 1), QString(),
+                            sql_);
     }
 
     // Reads up to the closing quote; a doubled quote is part of the text.
@@ -161,7 +158,7 @@ private:
     std::vector<Token> tokens_;
 };
 
-}  // namespace
+}   // namespace
 
 bool Token::isWord(QStringView upperWord) const
 {
@@ -194,4 +191,4 @@ std::vector<Token> tokenize(const QString& sql)
     return Scanner(sql).run();
 }
 
-}  // namespace data::oracle
+}   // namespace data::oracle

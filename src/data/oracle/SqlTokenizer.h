@@ -41,8 +41,8 @@ enum class TokenKind {
 
 struct Token {
     TokenKind kind;
-    QString text;        // exactly as written
-    qsizetype position;  // offset of the first character in the statement
+    QString text;         // exactly as written
+    qsizetype position;   // offset of the first character in the statement
 
     bool isTrivia() const { return kind == TokenKind::WhiteSpace || kind == TokenKind::Comment; }
     bool isLineComment() const { return kind == TokenKind::Comment && text.startsWith(u"--"); }
@@ -58,4 +58,4 @@ struct Token {
 
 std::vector<Token> tokenize(const QString& sql);
 
-}  // namespace data::oracle
+}   // namespace data::oracle

@@ -22,14 +22,13 @@ namespace {
 bool isKeyword(const QString& upper)
 {
     static const QSet<QString> words = {
-        u"SELECT"_s, u"FROM"_s,   u"WHERE"_s,  u"AND"_s,      u"OR"_s,     u"NOT"_s,    u"AS"_s,
-        u"ON"_s,     u"IN"_s,     u"IS"_s,     u"LIKE"_s,     u"BETWEEN"_s, u"THEN"_s,  u"ELSE"_s,
-        u"WHEN"_s,   u"END"_s,    u"CASE"_s,   u"BY"_s,       u"ORDER"_s,  u"GROUP"_s,  u"HAVING"_s,
-        u"UNION"_s,  u"ALL"_s,    u"DISTINCT"_s, u"INTO"_s,   u"VALUES"_s, u"SET"_s,    u"ESCAPE"_s,
-        u"EXISTS"_s, u"JOIN"_s,   u"LEFT"_s,   u"RIGHT"_s,    u"INNER"_s,  u"OUTER"_s,  u"FULL"_s,
-        u"CROSS"_s,  u"ASC"_s,    u"DESC"_s,   u"NULLS"_s,    u"UPDATE"_s, u"DELETE"_s, u"INSERT"_s,
-        u"MINUS"_s,  u"INTERSECT"_s, u"EXCEPT"_s, u"FOR"_s,   u"OVER"_s,   u"PARTITION"_s, u"WITH"_s,
-        u"PRIOR"_s,  u"CONNECT"_s, u"START"_s, u"ANY"_s,      u"SOME"_s,   u"USING"_s,  u"TABLE"_s,
+        u"SELECT"_s, u"FROM"_s,   u"WHERE"_s,   u"AND"_s,       u"OR"_s,     u"NOT"_s,   u"AS"_s,    u"ON"_s,
+        u"IN"_s,     u"IS"_s,     u"LIKE"_s,    u"BETWEEN"_s,   u"THEN"_s,   u"ELSE"_s,  u"WHEN"_s,  u"END"_s,
+        u"CASE"_s,   u"BY"_s,     u"ORDER"_s,   u"GROUP"_s,     u"HAVING"_s, u"UNION"_s, u"ALL"_s,   u"DISTINCT"_s,
+        u"INTO"_s,   u"VALUES"_s, u"SET"_s,     u"ESCAPE"_s,    u"EXISTS"_s, u"JOIN"_s,  u"LEFT"_s,  u"RIGHT"_s,
+        u"INNER"_s,  u"OUTER"_s,  u"FULL"_s,    u"CROSS"_s,     u"ASC"_s,    u"DESC"_s,  u"NULLS"_s, u"UPDATE"_s,
+        u"DELETE"_s, u"INSERT"_s, u"MINUS"_s,   u"INTERSECT"_s, u"EXCEPT"_s, u"FOR"_s,   u"OVER"_s,  u"PARTITION"_s,
+        u"WITH"_s,   u"PRIOR"_s,  u"CONNECT"_s, u"START"_s,     u"ANY"_s,    u"SOME"_s,  u"USING"_s, u"TABLE"_s,
         u"MERGE"_s,
     };
     return words.contains(upper);
@@ -38,8 +37,8 @@ bool isKeyword(const QString& upper)
 // Words after which an ORDER BY list has ended.
 bool endsOrderBy(const Token& t)
 {
-    for (QStringView w : {u"FOR", u"FETCH", u"OFFSET", u"LIMIT", u"UNION", u"INTERSECT", u"EXCEPT", u"MINUS",
-                          u"ROWS", u"RANGE", u"GROUPS"}) {
+    for (QStringView w : {u"FOR", u"FETCH", u"OFFSET", u"LIMIT", u"UNION", u"INTERSECT", u"EXCEPT", u"MINUS", u"ROWS",
+                          u"RANGE", u"GROUPS"}) {
         if (t.isWord(w))
             return true;
     }
@@ -61,7 +60,7 @@ bool isWordChar(QChar c)
 bool wouldMerge(QChar a, QChar b)
 {
     return (a == u'-' && b == u'-') || (a == u'/' && b == u'*') || (a == u'*' && b == u'/')
-        || (a == u'\'' && b == u'\'') || (a == u'"' && b == u'"') || (isWordChar(a) && isWordChar(b));
+           || (a == u'\'' && b == u'\'') || (a == u'"' && b == u'"') || (isWordChar(a) && isWordChar(b));
 }
 
 // The statement as a tree: a parenthesised group is one node.
@@ -165,7 +164,9 @@ QString joinTrimmed(const Units& units)
 class Rewriter {
 public:
     Rewriter(const RewriteContext& context, QSet<QString>& keepCaseNames, bool prefixRanges = true)
-        : context_(context), rules_(context.rules), keepCaseNames_(keepCaseNames),
+        : context_(context),
+          rules_(context.rules),
+          keepCaseNames_(keepCaseNames),
           prefixRanges_(prefixRanges && rules_.boundsPrefixSearches())
     {
     }
@@ -211,8 +212,8 @@ private:
     QStringList parameters_;
     const bool prefixRanges_;
     QList<int> rangedParameters_;
-    int depth_ = 0;   // nesting of level(): 1 for the statement itself
-    int aliases_ = 0;  // inline views named so far
+    int depth_ = 0;     // nesting of level(): 1 for the statement itself
+    int aliases_ = 0;   // inline views named so far
 };
 
 int Rewriter::parameter(const QString& name)
@@ -301,7 +302,8 @@ bool Rewriter::needsAlias(Nodes nodes, size_t i, const Units& units) const
 {
     if (!rules_.needsInlineViewAlias())
         return false;
-    auto before = std::find_if(units.rbegin(), units.rend(), [](const Unit& u) { return u.kind != Unit::Kind::Trivia; });
+    auto before =
+        std::find_if(units.rbegin(), units.rend(), [](const Unit& u) { return u.kind != Unit::Kind::Trivia; });
     if (before == units.rend() || !(before->isWord(u"FROM") || before->isWord(u"JOIN")))
         return false;
     const Nodes inner = nodes[i].children;
@@ -326,7 +328,8 @@ bool Rewriter::isSelectItem(Nodes nodes, size_t end, const Units& units) const
     const size_t next = nextSignificant(nodes, end);
     if (next < nodes.size() && !(nodes[next].isSymbol(u",") || nodes[next].isWord(u"FROM")))
         return false;
-    auto before = std::find_if(units.rbegin(), units.rend(), [](const Unit& u) { return u.kind != Unit::Kind::Trivia; });
+    auto before =
+        std::find_if(units.rbegin(), units.rend(), [](const Unit& u) { return u.kind != Unit::Kind::Trivia; });
     if (before == units.rend()
         || !(before->isSymbol(u",") || before->isWord(u"SELECT") || before->isWord(u"DISTINCT")
              || before->isWord(u"UNIQUE") || before->isWord(u"ALL")))
@@ -468,8 +471,8 @@ std::optional<size_t> Rewriter::word(Nodes nodes, size_t i, size_t next, bool ca
                 units.push_back({Unit::Kind::Trivia, nodes[k].token->text, nodes[k].token});
         }
         // One blank is enough where the two words were.
-        if (!units.empty() && units.back().isWhiteSpace() && next + 1 < nodes.size()
-            && !nodes[next + 1].isGroup() && nodes[next + 1].token->kind == TokenKind::WhiteSpace)
+        if (!units.empty() && units.back().isWhiteSpace() && next + 1 < nodes.size() && !nodes[next + 1].isGroup()
+            && nodes[next + 1].token->kind == TokenKind::WhiteSpace)
             return next + 2;
         return next + 1;
     }
@@ -478,8 +481,8 @@ std::optional<size_t> Rewriter::word(Nodes nodes, size_t i, size_t next, bool ca
         return i + 1;
     }
     const bool startsStatement = depth_ == 1 && std::none_of(units.begin(), units.end(), [](const Unit& u) {
-        return u.kind != Unit::Kind::Trivia;
-    });
+                                     return u.kind != Unit::Kind::Trivia;
+                                 });
     if (w == u"DELETE" && startsStatement && nextIsToken && isName(*nodes[next].token)
         && !nodes[next].isWord(u"FROM")) {
         units.push_back({Unit::Kind::Keyword, t.text, &t});
@@ -545,12 +548,13 @@ QString Rewriter::decode(const Node& node)
     if (args.size() < 3)
         fail(QStringLiteral("DECODE com menos de 3 argumentos"));
     static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
-    const QString expression = number.match(args[1]).hasMatch() ? rules_.asNumber(u'(' + args[0] + u')')
-                                                                 : u'(' + args[0] + u')';
+    const QString expression =
+        number.match(args[1]).hasMatch() ? rules_.asNumber(u'(' + args[0] + u')') : u'(' + args[0] + u')';
     QString sql = u"CASE"_s;
     size_t k = 1;
     for (; k + 1 < args.size(); k += 2)
-        sql += u" WHEN "_s + expression + u' ' + rules_.nullSafeEquals() + u" ("_s + args[k] + u") THEN "_s + args[k + 1];
+        sql +=
+            u" WHEN "_s + expression + u' ' + rules_.nullSafeEquals() + u" ("_s + args[k] + u") THEN "_s + args[k + 1];
     if (k < args.size())
         sql += u" ELSE "_s + args[k];
     return sql + u" END"_s;
@@ -680,7 +684,7 @@ void Rewriter::prefixRanges(Units& units)
     };
     auto isUpperCall = [&upper](const Unit& u) {
         return u.kind == Unit::Kind::Primary && !u.token && u.sql.startsWith(upper)
-            && QStringView(u.sql).mid(upper.size()).trimmed().startsWith(u'(') && u.sql.endsWith(u')');
+               && QStringView(u.sql).mid(upper.size()).trimmed().startsWith(u'(') && u.sql.endsWith(u')');
     };
     auto opens = [](const Unit& u) {
         for (QStringView w : {u"WHERE", u"AND", u"OR", u"NOT", u"ON", u"WHEN", u"HAVING"}) {
@@ -690,8 +694,8 @@ void Rewriter::prefixRanges(Units& units)
         return u.isSymbol(u",");
     };
     auto closes = [](const Unit& u) {
-        for (QStringView w : {u"AND", u"OR", u"ORDER", u"GROUP", u"HAVING", u"UNION", u"INTERSECT", u"EXCEPT",
-                              u"MINUS", u"THEN", u"WHEN", u"ELSE", u"END", u"LIMIT"}) {
+        for (QStringView w : {u"AND", u"OR", u"ORDER", u"GROUP", u"HAVING", u"UNION", u"INTERSECT", u"EXCEPT", u"MINUS",
+                              u"THEN", u"WHEN", u"ELSE", u"END", u"LIMIT"}) {
             if (u.isWord(w))
                 return true;
         }
@@ -724,7 +728,7 @@ void Rewriter::prefixRanges(Units& units)
         const QString p = units[*right].sql;
         const Units comparison(units.begin() + qsizetype(*left), units.begin() + qsizetype(*right) + 1);
         const QString text = u'(' + join(comparison) + u" AND "_s + x + u" >= ORA_LIKE_FLOOR("_s + p + u") AND "_s + x
-                           + u" < ORA_LIKE_CEILING("_s + p + u"))"_s;
+                             + u" < ORA_LIKE_CEILING("_s + p + u"))"_s;
         units.erase(units.begin() + qsizetype(*left) + 1, units.begin() + qsizetype(*right) + 1);
         units[*left] = {Unit::Kind::Primary, text};
         k = *left;
@@ -770,7 +774,7 @@ TranslatedStatement Rewriter::call(std::span<const Token> tokens)
     return ts;
 }
 
-}  // namespace
+}   // namespace
 
 TranslatedStatement rewriteStatement(std::span<const Token> tokens, const RewriteContext& context,
                                      QSet<QString>& keepCaseNames)
@@ -792,4 +796,4 @@ QString quoteLiteral(const QString& text)
     return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\'';
 }
 
-}  // namespace data::oracle
+}   // namespace data::oracle

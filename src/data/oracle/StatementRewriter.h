@@ -21,20 +21,20 @@ class TargetRules {
 public:
     virtual ~TargetRules() = default;
 
-    virtual QString placeholder(int number) const = 0;                            // 1-based
+    virtual QString placeholder(int number) const = 0;   // 1-based
     virtual QString schemaObject(const QString& schema, const QString& name) const = 0;
     // A routine called by its dotted name: SCHEMA.PACKAGE.MEMBER, SCHEMA.PROC, PROC.
     virtual QString routine(const QStringList& parts) const = 0;
-    virtual QString nextValue(const QString& sequence) const = 0;                 // "SCHEMA.SEQ"
+    virtual QString nextValue(const QString& sequence) const = 0;   // "SCHEMA.SEQ"
     // The engine's name for an Oracle function called with parentheses, or
     // an empty text when the name stays.
     virtual QString functionName(const QString& upperName) const = 0;
     virtual QString sysdate() const = 0;
     virtual QString currentUser() const = 0;
-    virtual QString dateLiteral(const QString& isoDateLiteral) const = 0;         // DATE '2024-03-05'
-    virtual QString nullSafeEquals() const = 0;                                   // for DECODE
-    virtual QString nullAsEmpty(const QString& operand) const = 0;                // for ||
-    virtual QString asNumber(const QString& expression) const = 0;                // for DECODE
+    virtual QString dateLiteral(const QString& isoDateLiteral) const = 0;   // DATE '2024-03-05'
+    virtual QString nullSafeEquals() const = 0;                             // for DECODE
+    virtual QString nullAsEmpty(const QString& operand) const = 0;          // for ||
+    virtual QString asNumber(const QString& expression) const = 0;          // for DECODE
     // Whether ORDER BY needs Oracle's null ordering spelled out (NULLS LAST
     // ascending, NULLS FIRST descending).
     virtual bool needsNullOrdering() const = 0;
@@ -79,4 +79,4 @@ TranslatedStatement rewriteCall(std::span<const Token> tokens, const RewriteCont
 // 'text' with quotes doubled.
 QString quoteLiteral(const QString& text);
 
-}  // namespace data::oracle
+}   // namespace data::oracle

@@ -39,4 +39,4 @@ struct Translation {
     QSet<QString> keepCaseNames;
 };
 
-}  // namespace data::oracle
+}   // namespace data::oracle

@@ -49,8 +49,8 @@ public:
     QString functionName(const QString& upperName) const override
     {
         static const QHash<QString, QString> names = {
-            {u"NVL"_s, u"IFNULL"_s},           {u"TRUNC"_s, u"ORA_TRUNC"_s}, {u"TO_DATE"_s, u"ORA_TO_DATE"_s},
-            {u"UPPER"_s, u"ORA_UPPER"_s},      {u"LOWER"_s, u"ORA_LOWER"_s}, {u"RPAD"_s, u"ORA_RPAD"_s},
+            {u"NVL"_s, u"IFNULL"_s},        {u"TRUNC"_s, u"ORA_TRUNC"_s}, {u"TO_DATE"_s, u"ORA_TO_DATE"_s},
+            {u"UPPER"_s, u"ORA_UPPER"_s},   {u"LOWER"_s, u"ORA_LOWER"_s}, {u"RPAD"_s, u"ORA_RPAD"_s},
             {u"SUBSTR"_s, u"ORA_SUBSTR"_s},
         };
         return names.value(upperName);
@@ -176,10 +176,10 @@ private:
             result_.statements.push_back(rewriteStatement(statement, context_, result_.keepCaseNames));
             return;
         }
-        if (isAnyWord(first, {u"BEGIN", u"DECLARE", u"IF", u"LOOP", u"FOR", u"WHILE", u"EXIT", u"RETURN",
-                              u"GOTO", u"RAISE", u"EXECUTE", u"COMMIT", u"ROLLBACK", u"SAVEPOINT", u"SET",
-                              u"OPEN", u"FETCH", u"CLOSE", u"CASE", u"LOCK", u"CREATE", u"ALTER", u"DROP",
-                              u"TRUNCATE", u"GRANT", u"REVOKE", u"NULL"}))
+        if (isAnyWord(first, {u"BEGIN",  u"DECLARE", u"IF",       u"LOOP",    u"FOR",    u"WHILE",    u"EXIT",
+                              u"RETURN", u"GOTO",    u"RAISE",    u"EXECUTE", u"COMMIT", u"ROLLBACK", u"SAVEPOINT",
+                              u"SET",    u"OPEN",    u"FETCH",    u"CLOSE",   u"CASE",   u"LOCK",     u"CREATE",
+                              u"ALTER",  u"DROP",    u"TRUNCATE", u"GRANT",   u"REVOKE", u"NULL"}))
             fail(u"\"%1\" dentro de bloco"_s.arg(first.name()));
         result_.statements.push_back(rewriteCall(statement, context_, result_.keepCaseNames));
     }
@@ -234,7 +234,7 @@ private:
 
 constexpr qsizetype cacheLimit = 4096;
 
-}  // namespace
+}   // namespace
 
 struct Translator::Impl {
     Dialect dialect;
@@ -288,4 +288,4 @@ Translation Translator::translate(const QString& oracleSql) const
     return translation;
 }
 
-}  // namespace data::oracle
+}   // namespace data::oracle

@@ -151,11 +151,11 @@ BEGIN
 END $$;
 )sql";
 
-}  // namespace
+}   // namespace
 
 void installOracleFunctions(PostgresConnection& connection)
 {
     connection.executeScript(QString::fromUtf8(kScript));
 }
 
-}  // namespace data::postgres
+}   // namespace data::postgres

@@ -30,4 +30,4 @@ class PostgresConnection;
 // throws DatabaseError.
 void installOracleFunctions(PostgresConnection& connection);
 
-}  // namespace data::postgres
+}   // namespace data::postgres

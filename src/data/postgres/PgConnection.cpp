@@ -36,7 +36,7 @@ QByteArray roleName(const QString& user)
     return user.toLower().toUtf8();
 }
 
-}  // namespace
+}   // namespace
 
 DriverSettings& driverSettings()
 {
@@ -111,10 +111,9 @@ oracle::Dialect PostgresConnection::dialectFromCatalog()
 {
     oracle::Dialect d;
     d.target = oracle::Dialect::Target::PostgreSQL;
-    const PgResultHandle schemas =
-        run("SELECT upper(nspname) FROM pg_catalog.pg_namespace"
-            " WHERE nspname !~ '^pg_' AND nspname <> 'information_schema'",
-            QString());
+    const PgResultHandle schemas = run("SELECT upper(nspname) FROM pg_catalog.pg_namespace"
+                                       " WHERE nspname !~ '^pg_' AND nspname <> 'information_schema'",
+                                       QString());
     for (int i = 0; i < PQntuples(schemas.get()); ++i)
         d.schemas << QString::fromUtf8(PQgetvalue(schemas.get(), i, 0));
     // A package is the prefix of functions named PACKAGE__MEMBER.
@@ -174,8 +173,8 @@ PgResultHandle PostgresConnection::runTranslated(const oracle::TranslatedStateme
     }
     const QByteArray sql = statement.sql.toUtf8();
     // Types left to the server (nullptr): it infers each parameter's type.
-    PgResultHandle result(PQexecParams(conn_.get(), sql.constData(), int(count), nullptr, values.data(),
-                                       lengths.data(), formats.data(), 0));
+    PgResultHandle result(PQexecParams(conn_.get(), sql.constData(), int(count), nullptr, values.data(), lengths.data(),
+                                       formats.data(), 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         fail(result.get(), errorSql);
@@ -186,8 +185,8 @@ void PostgresConnection::undo(bool hadTransaction) noexcept
 {
     if (PQstatus(conn_.get()) != CONNECTION_OK)
         return;
-    const char* sql = hadTransaction ? "ROLLBACK TO SAVEPOINT ora_statement; RELEASE SAVEPOINT ora_statement"
-                                     : "ROLLBACK";
+    const char* sql =
+        hadTransaction ? "ROLLBACK TO SAVEPOINT ora_statement; RELEASE SAVEPOINT ora_statement" : "ROLLBACK";
     PQclear(PQexec(conn_.get(), sql));
 }
 
@@ -211,8 +210,7 @@ std::unique_ptr<Cursor> PostgresConnection::openCursor(const QString& sql, const
     const oracle::Translation t = translator_->translate(sql);
     if (t.isBlock || t.statements.size() != 1)
         throw DatabaseError(ErrorCategory::Usage,
-                            u"Um bloco PL/SQL não retorna registros; use a execução da instrução."_s,
-                            QString(), sql);
+                            u"Um bloco PL/SQL não retorna registros; use a execução da instrução."_s, QString(), sql);
     auto query = [&] { return runTranslated(t.statements.front(), params, sql); };
     PgResultHandle result = inTransaction() ? atomically(sql, query) : query();
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
@@ -296,6 +294,6 @@ const DriverRegistration registration({"postgres", "postgresql"},
                                       [](const ConnectParams& params) -> std::unique_ptr<Connection> {
                                           return std::make_unique<PostgresConnection>(params);
                                       });
-}  // namespace
+}   // namespace
 
-}  // namespace data::postgres
+}   // namespace data::postgres

@@ -89,4 +89,4 @@ private:
     std::unique_ptr<oracle::Translator> translator_;
 };
 
-}  // namespace data::postgres
+}   // namespace data::postgres

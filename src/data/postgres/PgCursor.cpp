@@ -35,4 +35,4 @@ bool PgCursor::next(std::vector<Value>& row)
     return true;
 }
 
-}  // namespace data::postgres
+}   // namespace data::postgres

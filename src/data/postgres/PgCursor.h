@@ -23,4 +23,4 @@ private:
     int rowCount_ = 0;
 };
 
-}  // namespace data::postgres
+}   // namespace data::postgres

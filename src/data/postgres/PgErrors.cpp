@@ -28,7 +28,7 @@ constexpr StateCategory kCategories[] = {
     {QLatin1StringView("53100"), ErrorCategory::DiskFull},
 };
 
-}  // namespace
+}   // namespace
 
 ErrorCategory categoryOf(const QString& sqlState)
 {
@@ -46,4 +46,4 @@ DatabaseError serverError(const QString& message, const QString& sqlState, const
     return DatabaseError(categoryOf(sqlState), message, sqlState, sql);
 }
 
-}  // namespace data::postgres
+}   // namespace data::postgres

@@ -13,4 +13,4 @@ namespace data::postgres {
 ErrorCategory categoryOf(const QString& sqlState);
 DatabaseError serverError(const QString& message, const QString& sqlState, const QString& sql = {});
 
-}  // namespace data::postgres
+}   // namespace data::postgres

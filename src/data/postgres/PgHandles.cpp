@@ -14,4 +14,4 @@ void PgResultDeleter::operator()(PGresult* result) const
     PQclear(result);
 }
 
-}  // namespace data::postgres
+}   // namespace data::postgres

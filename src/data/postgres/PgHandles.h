@@ -20,4 +20,4 @@ struct PgResultDeleter {
 using PgConnHandle = std::unique_ptr<PGconn, PgConnDeleter>;
 using PgResultHandle = std::unique_ptr<PGresult, PgResultDeleter>;
 
-}  // namespace data::postgres
+}   // namespace data::postgres

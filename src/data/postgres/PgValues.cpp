@@ -13,9 +13,24 @@ namespace {
 
 // Type OIDs of pg_type that the engine tells apart (stable since long ago).
 enum : unsigned {
-    kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-    kFloat4 = 700, kFloat8 = 701, kUnknown = 705, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
-    kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
+    kBool = 16,
+    kBytea = 17,
+    kChar = 18,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kUnknown = 705,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
 };
 
 // Header bytes that PostgreSQL counts in the modifier of char(n) / varchar(n).
@@ -26,7 +41,7 @@ QString twoDigits(int n)
     return QString::number(n).rightJustified(2, u'0');
 }
 
-}  // namespace
+}   // namespace
 
 PgParam toParam(const Value& v)
 {
@@ -66,8 +81,8 @@ PgParam toParam(const Value& v)
         int year, month, day, hour, minute, second, msec;
         d.decodeDate(year, month, day);
         d.decodeTime(hour, minute, second, msec);
-        p.data = (QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(month) + u'-' + twoDigits(day)
-                  + u' ' + twoDigits(hour) + u':' + twoDigits(minute) + u':' + twoDigits(second) + u'.'
+        p.data = (QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(month) + u'-' + twoDigits(day) + u' '
+                  + twoDigits(hour) + u':' + twoDigits(minute) + u':' + twoDigits(second) + u'.'
                   + QString::number(msec).rightJustified(3, u'0'))
                      .toLatin1();
         break;
@@ -87,18 +102,22 @@ FieldType fieldTypeOf(unsigned typeOid, int typeModifier, int& size)
 {
     size = 0;
     switch (typeOid) {
-    case kBool: return FieldType::Boolean;
-    case kBytea: return FieldType::Blob;
+    case kBool:
+        return FieldType::Boolean;
+    case kBytea:
+        return FieldType::Blob;
     case kInt2:
     case kInt4:
     case kInt8:
     case kOid:
     case kFloat4:
     case kFloat8:
-    case kNumeric: return FieldType::Float;
+    case kNumeric:
+        return FieldType::Float;
     case kDate:
     case kTimestamp:
-    case kTimestampTz: return FieldType::DateTime;
+    case kTimestampTz:
+        return FieldType::DateTime;
     case kBpchar:
     case kVarchar:
         size = typeModifier > kVarHeader ? typeModifier - kVarHeader : 0;
@@ -107,7 +126,8 @@ FieldType fieldTypeOf(unsigned typeOid, int typeModifier, int& size)
     case kName:
     case kText:
     case kUnknown:
-    default: return FieldType::String;
+    default:
+        return FieldType::String;
     }
 }
 
@@ -172,7 +192,7 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-}  // namespace
+}   // namespace
 
 DateTime parseTimestamp(const char* text, int length)
 {
@@ -186,7 +206,8 @@ DateTime parseTimestamp(const char* text, int length)
     if (end - begin == int(sizeof kMinusInfinity) - 1 && std::equal(begin, end, kMinusInfinity))
         return DateTime::null();
     const auto refuse = [&] {
-        throw DatabaseError(u"Data do servidor em formato não reconhecido: '%1'."_s.arg(QString::fromLatin1(text, length)));
+        throw DatabaseError(
+            u"Data do servidor em formato não reconhecido: '%1'."_s.arg(QString::fromLatin1(text, length)));
     };
 
     DateText t(begin, end);
@@ -245,8 +266,8 @@ Value fromText(const char* text, int length, bool null, FieldType type)
         bool ok = false;
         const double d = QByteArray::fromRawData(text, length).toDouble(&ok);
         if (!ok)
-            throw DatabaseError(u"Número do servidor em formato não reconhecido: '%1'."_s.arg(
-                QString::fromUtf8(text, length)));
+            throw DatabaseError(
+                u"Número do servidor em formato não reconhecido: '%1'."_s.arg(QString::fromUtf8(text, length)));
         return Value(d);
     }
     case FieldType::DateTime:
@@ -265,4 +286,4 @@ Value fromText(const char* text, int length, bool null, FieldType type)
     }
 }
 
-}  // namespace data::postgres
+}   // namespace data::postgres

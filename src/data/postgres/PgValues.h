@@ -43,4 +43,4 @@ Value fromText(const char* text, int length, bool null, FieldType type);
 DateTime parseTimestamp(const char* text, int length);
 DateTime parseTimestamp(const QString& text);
 
-}  // namespace data::postgres
+}   // namespace data::postgres

@@ -232,7 +232,20 @@ void oraTrunc(sqlite3_context* ctx, Args args)
 
 // ---- ORA_TO_DATE ---------------------------------------------------------------
 
-enum class Element { Separator, Day, Month, Year4, Year2, RoundYear2, RoundYear4, Hour24, Hour12, Minute, Second, Meridian };
+enum class Element {
+    Separator,
+    Day,
+    Month,
+    Year4,
+    Year2,
+    RoundYear2,
+    RoundYear4,
+    Hour24,
+    Hour12,
+    Minute,
+    Second,
+    Meridian
+};
 
 struct FormatItem {
     Element element;
@@ -242,11 +255,11 @@ struct FormatItem {
 std::vector<FormatItem> parseDateFormat(const QString& format)
 {
     static const std::pair<QStringView, FormatItem> names[] = {
-        {u"HH24", {Element::Hour24, 2}}, {u"HH12", {Element::Hour12, 2}}, {u"YYYY", {Element::Year4, 4}},
+        {u"HH24", {Element::Hour24, 2}},     {u"HH12", {Element::Hour12, 2}},   {u"YYYY", {Element::Year4, 4}},
         {u"RRRR", {Element::RoundYear4, 4}}, {u"A.M.", {Element::Meridian, 0}}, {u"P.M.", {Element::Meridian, 0}},
-        {u"HH", {Element::Hour12, 2}},   {u"YY", {Element::Year2, 2}},   {u"RR", {Element::RoundYear2, 2}},
-        {u"MM", {Element::Month, 2}},    {u"DD", {Element::Day, 2}},     {u"MI", {Element::Minute, 2}},
-        {u"SS", {Element::Second, 2}},   {u"AM", {Element::Meridian, 0}}, {u"PM", {Element::Meridian, 0}},
+        {u"HH", {Element::Hour12, 2}},       {u"YY", {Element::Year2, 2}},      {u"RR", {Element::RoundYear2, 2}},
+        {u"MM", {Element::Month, 2}},        {u"DD", {Element::Day, 2}},        {u"MI", {Element::Minute, 2}},
+        {u"SS", {Element::Second, 2}},       {u"AM", {Element::Meridian, 0}},   {u"PM", {Element::Meridian, 0}},
     };
     const QString f = format.toUpper();
     std::vector<FormatItem> items;
@@ -318,20 +331,40 @@ double toDate(const QString& text, const QString& format)
         if (count == 0)
             throw invalid();
         switch (item.element) {
-        case Element::Day: day = value; break;
-        case Element::Month: month = value; break;
-        case Element::Year4: year = value; break;
-        case Element::Year2: year = today.year() / 100 * 100 + value; break;
+        case Element::Day:
+            day = value;
+            break;
+        case Element::Month:
+            month = value;
+            break;
+        case Element::Year4:
+            year = value;
+            break;
+        case Element::Year2:
+            year = today.year() / 100 * 100 + value;
+            break;
         case Element::RoundYear4:
             year = count > 2 ? value : (value < 50 ? 2000 + value : 1900 + value);
             break;
-        case Element::RoundYear2: year = value < 50 ? 2000 + value : 1900 + value; break;
-        case Element::Hour24: hour = value; break;
-        case Element::Hour12: hour = value; hour12 = true; break;
-        case Element::Minute: minute = value; break;
-        case Element::Second: second = value; break;
+        case Element::RoundYear2:
+            year = value < 50 ? 2000 + value : 1900 + value;
+            break;
+        case Element::Hour24:
+            hour = value;
+            break;
+        case Element::Hour12:
+            hour = value;
+            hour12 = true;
+            break;
+        case Element::Minute:
+            minute = value;
+            break;
+        case Element::Second:
+            second = value;
+            break;
         case Element::Separator:
-        case Element::Meridian: break;
+        case Element::Meridian:
+            break;
         }
     }
     while (pos < text.size() && text[pos].isSpace())
@@ -519,16 +552,17 @@ void addFunction(sqlite3* db, const char* name, int argCount, int flags,
                  void (*function)(sqlite3_context*, int, sqlite3_value**), void* userData = nullptr,
                  void (*destroy)(void*) = nullptr)
 {
-    const int rc = sqlite3_create_function_v2(db, name, argCount, SQLITE_UTF8 | flags, userData, function,
-                                              nullptr, nullptr, destroy);
+    const int rc = sqlite3_create_function_v2(db, name, argCount, SQLITE_UTF8 | flags, userData, function, nullptr,
+                                              nullptr, destroy);
     if (rc != SQLITE_OK) {
-        throw DatabaseError(categoryOf(rc), u"Não foi possível registrar a função %1: %2"_s.arg(
-                                QLatin1StringView(name), QString::fromUtf8(sqlite3_errstr(rc))),
+        throw DatabaseError(categoryOf(rc),
+                            u"Não foi possível registrar a função %1: %2"_s.arg(QLatin1StringView(name),
+                                                                                QString::fromUtf8(sqlite3_errstr(rc))),
                             QString::number(rc));
     }
 }
 
-}  // namespace
+}   // namespace
 
 QString likePrefix(const QString& pattern)
 {
@@ -582,4 +616,4 @@ void registerOracleFunctions(sqlite3* db, const QString& userName)
     addFunction(db, "ORA_NEXTVAL", 1, 0, entry<oraNextval>);
 }
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

@@ -62,4 +62,4 @@ void registerIndexFunctions(sqlite3* db);
 QString likePrefix(const QString& pattern);
 std::optional<QString> likeCeiling(const QString& prefix);
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

@@ -51,15 +51,16 @@ const QString& textToRun(const oracle::TranslatedStatement& ts, const ParamLooku
     return ts.sql;
 }
 
-}  // namespace
+}   // namespace
 
 QStringList DriverSettings::defaultExtensions()
 {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<const void*>(&driverSettings), &info) || !info.dli_fname)
         return {};
-    const QString path = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(
-        QStringLiteral("libplantdb_sqlite.so"));
+    const QString path = QFileInfo(QString::fromLocal8Bit(info.dli_fname))
+                             .absoluteDir()
+                             .filePath(QStringLiteral("libplantdb_sqlite.so"));
     return QFileInfo::exists(path) ? QStringList{path} : QStringList{};
 }
 
@@ -272,10 +273,9 @@ void SqliteConnection::undoToSavepoint(const char* name) noexcept
 }
 
 namespace {
-const DriverRegistration registration({"sqlite"},
-                                      [](const ConnectParams& params) -> std::unique_ptr<Connection> {
-                                          return std::make_unique<SqliteConnection>(params);
-                                      });
-}  // namespace
+const DriverRegistration registration({"sqlite"}, [](const ConnectParams& params) -> std::unique_ptr<Connection> {
+    return std::make_unique<SqliteConnection>(params);
+});
+}   // namespace
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace data::sqlite {
 
 using Translator = std::function<oracle::Translation(const QString& sql)>;
@@ -89,4 +88,4 @@ private:
     QHash<QString, std::shared_ptr<const oracle::Translation>> translations_;
 };
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

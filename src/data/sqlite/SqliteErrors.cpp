@@ -40,7 +40,7 @@ ErrorCategory lookUp(int code)
     return ErrorCategory::Other;
 }
 
-}  // namespace
+}   // namespace
 
 ErrorCategory categoryOf(int extendedCode)
 {
@@ -87,14 +87,14 @@ QString openCause(int code)
     }
 }
 
-}  // namespace
+}   // namespace
 
 DatabaseError openError(int extendedCode, const QString& engineText, const QString& path)
 {
-    return DatabaseError(categoryOf(extendedCode),
-                         QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.").arg(path, openCause(extendedCode)),
-                         QString::number(extendedCode), QString(),
-                         QStringLiteral("SQLite %1: %2").arg(extendedCode).arg(engineText));
+    return DatabaseError(
+        categoryOf(extendedCode),
+        QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.").arg(path, openCause(extendedCode)),
+        QString::number(extendedCode), QString(), QStringLiteral("SQLite %1: %2").arg(extendedCode).arg(engineText));
 }
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

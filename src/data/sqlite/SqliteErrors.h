@@ -27,4 +27,4 @@ DatabaseError errorFrom(sqlite3* db, const QString& sql);
 //   -> Não foi possível abrir o banco de dados "/p/plant.db": o arquivo não é um banco de dados.
 DatabaseError openError(int extendedCode, const QString& engineText, const QString& path);
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

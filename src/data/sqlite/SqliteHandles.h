@@ -75,12 +75,11 @@ inline int bindText(sqlite3_stmt* s, int index, const QString& text)
     if (text.isEmpty())
         return sqlite3_bind_null(s, index);
     const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text64(s, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                               SQLITE_UTF8);
+    return sqlite3_bind_text64(s, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 inline int bindBlob(sqlite3_stmt* s, int index, const QByteArray& bytes)
 {
     return sqlite3_bind_blob64(s, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
 }
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

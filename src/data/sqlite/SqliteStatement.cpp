@@ -145,10 +145,17 @@ SqliteCursor::SqliteCursor(std::unique_ptr<SqliteStatement> statement, const QSe
                 continue;
             switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_INTEGER:
-            case SQLITE_FLOAT: c.type = FieldType::Float; break;
-            case SQLITE_TEXT: c.type = FieldType::String; break;
-            case SQLITE_BLOB: c.type = FieldType::Blob; break;
-            default: break;
+            case SQLITE_FLOAT:
+                c.type = FieldType::Float;
+                break;
+            case SQLITE_TEXT:
+                c.type = FieldType::String;
+                break;
+            case SQLITE_BLOB:
+                c.type = FieldType::Blob;
+                break;
+            default:
+                break;
             }
         }
     }
@@ -186,4 +193,4 @@ bool SqliteCursor::next(std::vector<Value>& row)
     return true;
 }
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

@@ -60,8 +60,8 @@ private:
     std::unique_ptr<SqliteStatement> statement_;
     QString errorSql_;
     std::vector<ColumnInfo> columns_;
-    bool hasRow_ = false;   // the statement stands on a row not read yet
-    bool stepDue_ = false;  // the row was read: step before the next one
+    bool hasRow_ = false;    // the statement stands on a row not read yet
+    bool stepDue_ = false;   // the row was read: step before the next one
 };
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

@@ -31,4 +31,4 @@ void StatementCache::giveBack(const QString& sql, StatementHandle statement) noe
     }
 }
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite

@@ -38,4 +38,4 @@ private:
     std::vector<Idle> idle_;   // least recently given back first
 };
 
-}  // namespace data::sqlite
+}   // namespace data::sqlite
