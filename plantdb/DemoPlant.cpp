@@ -24,7 +24,7 @@ double dayNumber(QDate day)
 
 void writeLogos(SqliteDb& db)
 {
-    SqliteStatement s(db, "UPDATE ORVEK_FIS__EMPRESA SET LOGOTIPO = ?2 WHERE CODIGO_EMPRESA = ?1");
+    Statement s(db.get(), "UPDATE ORVEK_FIS__EMPRESA SET LOGOTIPO = ?2 WHERE CODIGO_EMPRESA = ?1", raiseDatabaseError);
     s.bind(1, qint64(1)).bind(2, companyLogo(QColor(128, 0, 0)));
     s.run();
     s.bind(1, qint64(2)).bind(2, companyLogo(QColor(0, 70, 40)));
@@ -37,8 +37,10 @@ void writePeriods(SqliteDb& db, QDate today)
 {
     const QDate thisMonth(today.year(), today.month(), 1);
     const QDate lastOpen = thisMonth.addMonths(-1);
-    SqliteStatement s(db, "INSERT INTO ORVEK_FIS__PERIODO_CONTABIL (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, SITUACAO)"
-                          " VALUES (?1, ?2, ?3, ?4)");
+    Statement s(db.get(),
+                "INSERT INTO ORVEK_FIS__PERIODO_CONTABIL (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, SITUACAO)"
+                " VALUES (?1, ?2, ?3, ?4)",
+                raiseDatabaseError);
     for (qint64 company : {1, 2}) {
         for (QDate month = thisMonth.addMonths(-12); month <= thisMonth; month = month.addMonths(1)) {
             s.bind(1, company)

@@ -59,19 +59,25 @@ LedgerWriter::LedgerWriter(SqliteDb& db, quint32 seed, QDate inactiveSince)
     : db_(db), random_(seed), inactiveSince_(inactiveSince)
 {
     loadMasterData(db);
-    insertEntry_ = std::make_unique<SqliteStatement>(
-        db, "INSERT INTO ORVEK_MAT__CONTA_CORRENTE_ESTOQUE (SEQUENCIAL_MATERIAL, SEQUENCIAL_ANULAMENTO,"
-            " CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, CODIGO_OBJETO_CUSTO, DATA_SALDO, VALOR_UNITARIO, VALOR_TOTAL,"
-            " ESPECIE, DOCUMENTO, OPERACAO, CODIGO_TIPO_MOVIMENTACAO, QUANTIDADE_DIGITADA, CODIGO_UNIDADE_DIGITADA,"
-            " QUANTIDADE, QUANTIDADE2, HISTORICO, USUARIO, DATA_DIGITACAO)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
-    insertVoiding_ = std::make_unique<SqliteStatement>(
-        db, "INSERT INTO ORVEK_MAT__ANULAMENTO_ESTOQUE (SEQUENCIAL_ANULAMENTO, DATA_ANULAMENTO, USUARIO, MOTIVO)"
-            " VALUES (?1, ?2, ?3, ?4)");
-    insertReceipt_ = std::make_unique<SqliteStatement>(
-        db, "INSERT INTO ORVEK_MAT__ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, NUMERO_NOTA, SERIE_NOTA, NOME_FORNECEDOR,"
-            " DATA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, SEQUENCIAL_MATERIAL)"
-            " VALUES (?1, ?2, '1', ?3, ?4, ?5, ?6, ?7, ?8)");
+    insertEntry_ = std::make_unique<Statement>(
+        db.get(),
+        "INSERT INTO ORVEK_MAT__CONTA_CORRENTE_ESTOQUE (SEQUENCIAL_MATERIAL, SEQUENCIAL_ANULAMENTO,"
+        " CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, CODIGO_OBJETO_CUSTO, DATA_SALDO, VALOR_UNITARIO, VALOR_TOTAL,"
+        " ESPECIE, DOCUMENTO, OPERACAO, CODIGO_TIPO_MOVIMENTACAO, QUANTIDADE_DIGITADA, CODIGO_UNIDADE_DIGITADA,"
+        " QUANTIDADE, QUANTIDADE2, HISTORICO, USUARIO, DATA_DIGITACAO)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)",
+        raiseDatabaseError);
+    insertVoiding_ = std::make_unique<Statement>(
+        db.get(),
+        "INSERT INTO ORVEK_MAT__ANULAMENTO_ESTOQUE (SEQUENCIAL_ANULAMENTO, DATA_ANULAMENTO, USUARIO, MOTIVO)"
+        " VALUES (?1, ?2, ?3, ?4)",
+        raiseDatabaseError);
+    insertReceipt_ = std::make_unique<Statement>(
+        db.get(),
+        "INSERT INTO ORVEK_MAT__ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, NUMERO_NOTA, SERIE_NOTA, NOME_FORNECEDOR,"
+        " DATA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, SEQUENCIAL_MATERIAL)"
+        " VALUES (?1, ?2, '1', ?3, ?4, ?5, ?6, ?7, ?8)",
+        raiseDatabaseError);
 
     auto next = [&db](const char* sql) {
         const data::Value last = db.scalar(sql);
@@ -87,10 +93,12 @@ LedgerWriter::LedgerWriter(SqliteDb& db, quint32 seed, QDate inactiveSince)
                         " UNION ALL SELECT LAST_VALUE FROM ORA_SEQUENCES WHERE NAME = 'ORVEK_MAT.SQ_ITEM_ENTRADA')");
 
     // Balances so far, so that outgoing entries stay within them.
-    SqliteStatement balances(db, "SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
-                                 " TOTAL(CASE OPERACAO WHEN 'E' THEN QUANTIDADE ELSE -QUANTIDADE END)"
-                                 " FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE WHERE SEQUENCIAL_ANULAMENTO IS NULL"
-                                 " GROUP BY CODIGO_MATERIAL, CODIGO_ALMOXARIFADO");
+    Statement balances(db.get(),
+                       "SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                       " TOTAL(CASE OPERACAO WHEN 'E' THEN QUANTIDADE ELSE -QUANTIDADE END)"
+                       " FROM ORVEK_MAT__CONTA_CORRENTE_ESTOQUE WHERE SEQUENCIAL_ANULAMENTO IS NULL"
+                       " GROUP BY CODIGO_MATERIAL, CODIGO_ALMOXARIFADO",
+                       raiseDatabaseError);
     while (balances.step())
         balances_.insert(balances.int64(0) * 1000 + balances.int64(1), balances.real(2));
 }
@@ -100,13 +108,15 @@ LedgerWriter::~LedgerWriter() = default;
 void LedgerWriter::loadMasterData(SqliteDb& db)
 {
     // Each material with its stock price (from the first product that has one).
-    SqliteStatement s(db, "SELECT M.CODIGO_MATERIAL, M.CODIGO_UNIDADE_MEDIDA, M.PESO_MEDIO,"
-                          " (SELECT I.PRECO FROM ORVEK_VEN__PRODUTO P JOIN ORVEK_VEN__ITEM_PRECO I"
-                          "   ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND I.SEQUENCIAL_TABELA_PRECO = 1"
-                          "  WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL ORDER BY P.SEQUENCIAL_PRODUTO LIMIT 1),"
-                          " (SELECT GROUP_CONCAT(E.CODIGO_UNIDADE_MEDIDA) FROM ORVEK_MAT__UNIDADE_EQUIVALENTE E"
-                          "  WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)"
-                          " FROM ORVEK_MAT__MATERIAL M WHERE M.ATIVO = 1 ORDER BY M.CODIGO_MATERIAL");
+    Statement s(db.get(),
+                "SELECT M.CODIGO_MATERIAL, M.CODIGO_UNIDADE_MEDIDA, M.PESO_MEDIO,"
+                " (SELECT I.PRECO FROM ORVEK_VEN__PRODUTO P JOIN ORVEK_VEN__ITEM_PRECO I"
+                "   ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND I.SEQUENCIAL_TABELA_PRECO = 1"
+                "  WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL ORDER BY P.SEQUENCIAL_PRODUTO LIMIT 1),"
+                " (SELECT GROUP_CONCAT(E.CODIGO_UNIDADE_MEDIDA) FROM ORVEK_MAT__UNIDADE_EQUIVALENTE E"
+                "  WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)"
+                " FROM ORVEK_MAT__MATERIAL M WHERE M.ATIVO = 1 ORDER BY M.CODIGO_MATERIAL",
+                raiseDatabaseError);
     while (s.step()) {
         Material m;
         m.code = s.int64(0);
@@ -236,7 +246,7 @@ void LedgerWriter::store(Entry& e, QDate day)
         insertVoiding_->run();
     }
     const qint64 key = nextKey_++;
-    SqliteStatement& s = *insertEntry_;
+    Statement& s = *insertEntry_;
     s.bind(1, key).bind(2, voiding).bind(3, e.warehouse).bind(4, m.code);
     s.bind(5, e.costObject ? data::Value(*e.costObject) : data::Value());
     s.bind(6, date).bind(7, unitValue).bind(8, total).bind(9, e.kind).bind(10, e.document).bind(11, e.operation);
@@ -265,7 +275,8 @@ void LedgerWriter::store(Entry& e, QDate day)
 
 void LedgerWriter::finish()
 {
-    SqliteStatement s(db_, "UPDATE ORA_SEQUENCES SET LAST_VALUE = MAX(LAST_VALUE, ?2) WHERE NAME = ?1");
+    Statement s(db_.get(), "UPDATE ORA_SEQUENCES SET LAST_VALUE = MAX(LAST_VALUE, ?2) WHERE NAME = ?1",
+                raiseDatabaseError);
     s.bind(1, u"ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE"_s).bind(2, nextKey_ - 1);
     s.run();
     s.bind(1, u"ORVEK_MAT.SQ_ANULAMENTO_ESTOQUE"_s).bind(2, nextVoiding_ - 1);

@@ -68,9 +68,9 @@ private:
     QDate inactiveSince_;
     std::vector<Material> materials_;
     QHash<qint64, double> balances_;   // material * 1000 + warehouse -> kilograms
-    std::unique_ptr<SqliteStatement> insertEntry_;
-    std::unique_ptr<SqliteStatement> insertVoiding_;
-    std::unique_ptr<SqliteStatement> insertReceipt_;
+    std::unique_ptr<Statement> insertEntry_;
+    std::unique_ptr<Statement> insertVoiding_;
+    std::unique_ptr<Statement> insertReceipt_;
     qint64 nextKey_ = 1;
     qint64 nextVoiding_ = 1;
     qint64 nextReceipt_ = 1;

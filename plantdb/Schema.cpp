@@ -37,7 +37,8 @@ void applySchema(SqliteDb& db, const QString& rolePassword)
 
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
-    SqliteStatement role(db, "INSERT INTO ORA_ROLES (NAME, SALT, ITERATIONS, PASSWORD_HASH) VALUES (?1, ?2, ?3, ?4)");
+    Statement role(db.get(), "INSERT INTO ORA_ROLES (NAME, SALT, ITERATIONS, PASSWORD_HASH) VALUES (?1, ?2, ?3, ?4)",
+                   raiseDatabaseError);
     role.bind(1, u"ORVEK_USER"_s)
         .bind(2, QString::fromLatin1(salt.toHex()))
         .bind(3, qint64(kRoleHashIterations))

@@ -3,7 +3,6 @@
 #include "PlantDb.h"
 #include "data/Errors.h"
 #include "data/sqlite/OracleFunctions.h"
-#include "data/sqlite/SqliteBind.h"
 #include "data/sqlite/SqliteErrors.h"
 
 #include <QFile>
@@ -23,6 +22,11 @@ data::DatabaseError errorOf(sqlite3* db, int rc)
 }
 
 }   // namespace
+
+void raiseDatabaseError(sqlite3* db)
+{
+    throw data::sqlite::errorFrom(db, {});
+}
 
 SqliteDb::SqliteDb(const QString& path, Mode mode)
 {
@@ -57,7 +61,7 @@ void SqliteDb::exec(const char* sql)
 
 data::Value SqliteDb::scalar(const char* sql)
 {
-    SqliteStatement s(*this, sql);
+    Statement s(db_.get(), sql, raiseDatabaseError);
     if (!s.step() || s.isNull(0))
         return data::Value();
     return data::Value(s.real(0));
@@ -65,70 +69,8 @@ data::Value SqliteDb::scalar(const char* sql)
 
 QString SqliteDb::scalarText(const char* sql)
 {
-    SqliteStatement s(*this, sql);
+    Statement s(db_.get(), sql, raiseDatabaseError);
     return s.step() ? s.text(0) : QString();
-}
-
-SqliteStatement::SqliteStatement(SqliteDb& db, const char* sql) : db_(db.get())
-{
-    int rc = SQLITE_OK;
-    stmt_ = data::sqlite::prepare(db_, sql, rc);
-    if (!stmt_)
-        throw errorOf(db_, SQLITE_ERROR);
-}
-
-SqliteStatement::~SqliteStatement() = default;
-
-SqliteStatement& SqliteStatement::bind(int index, const data::Value& v)
-{
-    const int rc = data::sqlite::bindValue(stmt_.get(), index, v);
-    if (rc != SQLITE_OK)
-        throw errorOf(db_, rc);
-    return *this;
-}
-
-bool SqliteStatement::step()
-{
-    const int rc = sqlite3_step(stmt_.get());
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    throw errorOf(db_, rc);
-}
-
-void SqliteStatement::run()
-{
-    while (step()) {
-    }
-    reset();
-}
-
-void SqliteStatement::reset()
-{
-    sqlite3_reset(stmt_.get());
-    sqlite3_clear_bindings(stmt_.get());
-}
-
-bool SqliteStatement::isNull(int column) const
-{
-    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
-}
-
-qint64 SqliteStatement::int64(int column) const
-{
-    return sqlite3_column_int64(stmt_.get(), column);
-}
-
-double SqliteStatement::real(int column) const
-{
-    return sqlite3_column_double(stmt_.get(), column);
-}
-
-QString SqliteStatement::text(int column) const
-{
-    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
-    return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_.get(), column)) : QString();
 }
 
 bool isPlantDatabase(const QString& path)

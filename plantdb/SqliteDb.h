@@ -1,15 +1,22 @@
 #pragma once
-// A plain SQLite connection and statement for building plant databases (the
-// schema, the demo plant, the generator). Both are RAII owners of their C
-// handle and report every failure as data::DatabaseError with SQLite's
-// message and code. Values are always bound, never written into SQL.
+// A plain SQLite connection for building plant databases (the schema, the
+// demo plant, the generator), owner of its C handle. It reports every failure
+// as data::DatabaseError with SQLite's message and code, as do the statements
+// made on it with raiseDatabaseError (Statement.h). Values are always bound,
+// never written into SQL.
 
+#include "Statement.h"
 #include "data/Value.h"
 #include "data/sqlite/SqliteHandles.h"
 
 #include <QString>
 
 namespace plantdb {
+
+// The plant's database error for SQLite's last failure on db: its message,
+// extended code and category, as the engine's driver reports it. The raise
+// function of the builders' statements.
+[[noreturn]] void raiseDatabaseError(sqlite3* db);
 
 class SqliteDb {
 public:
@@ -30,33 +37,6 @@ public:
 
 private:
     data::sqlite::DatabaseHandle db_;
-};
-
-class SqliteStatement {
-public:
-    SqliteStatement(SqliteDb& db, const char* sql);
-    ~SqliteStatement();
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
-
-    // Binds by position (1-based), by the engine's one rule
-    // (data/sqlite/SqliteHandles.h: the empty text is NULL).
-    SqliteStatement& bind(int index, const data::Value& value);
-    // Steps once; true when a row is available.
-    bool step();
-    // Steps a statement that returns no rows, then resets it and clears its
-    // bindings for the next use.
-    void run();
-    void reset();
-
-    bool isNull(int column) const;
-    qint64 int64(int column) const;
-    double real(int column) const;
-    QString text(int column) const;
-
-private:
-    sqlite3* db_;
-    data::sqlite::StatementHandle stmt_;
 };
 
 }   // namespace plantdb

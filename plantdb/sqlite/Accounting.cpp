@@ -16,8 +16,10 @@ QString dateText(double dayNumber)
 // The closed period holding the date, as "dd/mm/yyyy a dd/mm/yyyy"; empty when none.
 QString closedPeriod(sqlite3* db, qint64 company, double date)
 {
-    Statement s(db, "SELECT DATA_INICIAL, DATA_FINAL FROM ORVEK_FIS__PERIODO_CONTABIL"
-                    " WHERE CODIGO_EMPRESA = ?1 AND SITUACAO = 'F' AND ?2 >= DATA_INICIAL AND ?2 < DATA_FINAL + 1");
+    Statement s(db,
+                "SELECT DATA_INICIAL, DATA_FINAL FROM ORVEK_FIS__PERIODO_CONTABIL"
+                " WHERE CODIGO_EMPRESA = ?1 AND SITUACAO = 'F' AND ?2 >= DATA_INICIAL AND ?2 < DATA_FINAL + 1",
+                raiseRoutineError);
     s.bind(1, company).bind(2, date);
     if (!s.step())
         return QString();
@@ -40,7 +42,8 @@ void checkStockPosting(sqlite3_context* ctx, Args args)
 
     qint64 company = 0;
     if (warehouse) {
-        Statement s(db, "SELECT CODIGO_EMPRESA FROM ORVEK_MAT__ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = ?1");
+        Statement s(db, "SELECT CODIGO_EMPRESA FROM ORVEK_MAT__ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = ?1",
+                    raiseRoutineError);
         s.bind(1, *warehouse);
         if (s.step())
             company = s.int64(0);
@@ -61,8 +64,10 @@ void checkStockPosting(sqlite3_context* ctx, Args args)
         }
     }
     if (operation != u"E" && movementType) {
-        Statement s(db, "SELECT DESCRICAO, CONTA_CONTABIL FROM ORVEK_MAT__TIPO_MOVIMENTACAO"
-                        " WHERE CODIGO_TIPO_MOVIMENTACAO = ?1");
+        Statement s(db,
+                    "SELECT DESCRICAO, CONTA_CONTABIL FROM ORVEK_MAT__TIPO_MOVIMENTACAO"
+                    " WHERE CODIGO_TIPO_MOVIMENTACAO = ?1",
+                    raiseRoutineError);
         s.bind(1, *movementType);
         if (s.step() && s.text(1).trimmed().isEmpty()) {
             problems << u"o tipo de movimentação %1 - %2 não tem conta contábil"_s.arg(*movementType).arg(s.text(0));
@@ -87,9 +92,11 @@ void gravaInconsistencia(sqlite3_context* ctx, Args)
     sqlite3* db = sqlite3_context_db_handle(ctx);
     const QString user = currentUser(db);
     for (const PendingInconsistency& p : stateOf(ctx).pending) {
-        Statement s(db, "INSERT INTO ORVEK_FIS__INCONSISTENCIA_CONTABILIZACAO"
-                        " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO, USUARIO, DATA_REGISTRO)"
-                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ORA_SYSDATE())");
+        Statement s(db,
+                    "INSERT INTO ORVEK_FIS__INCONSISTENCIA_CONTABILIZACAO"
+                    " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO, USUARIO, DATA_REGISTRO)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ORA_SYSDATE())",
+                    raiseRoutineError);
         s.bind(1, p.company).bind(2, p.date).bind(3, p.key).bind(4, p.kind).bind(5, p.document);
         s.bind(6, p.description).bind(7, user);
         s.step();

@@ -142,7 +142,7 @@ void mensagemErro(sqlite3_context* ctx, Args args)
     sqlite3* db = sqlite3_context_db_handle(ctx);
     auto lookup = [db](const QString& key) -> QString {
         try {
-            Statement s(db, "SELECT MENSAGEM FROM ORVEK__MENSAGEM_ERRO WHERE CHAVE = ?1");
+            Statement s(db, "SELECT MENSAGEM FROM ORVEK__MENSAGEM_ERRO WHERE CHAVE = ?1", raiseRoutineError);
             s.bind(1, key);
             return s.step() ? s.text(0) : QString();
         } catch (const RoutineError&) {

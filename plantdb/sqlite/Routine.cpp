@@ -63,76 +63,13 @@ void resultText(sqlite3_context* ctx, const QString& text)
 
 QString currentUser(sqlite3* db)
 {
-    Statement s(db, "SELECT ORA_USER()");
+    Statement s(db, "SELECT ORA_USER()", raiseRoutineError);
     return s.step() ? s.text(0) : QString();
 }
 
-Statement::Statement(sqlite3* db, const char* sql) : db_(db)
+void raiseRoutineError(sqlite3* db)
 {
-    int rc = SQLITE_OK;
-    stmt_ = data::sqlite::prepare(db, sql, rc);
-    if (!stmt_)
-        throw RoutineError{QString::fromUtf8(sqlite3_errmsg(db))};
-}
-
-Statement::~Statement() = default;
-
-Statement& Statement::checked(int rc)
-{
-    if (rc != SQLITE_OK)
-        throw RoutineError{QString::fromUtf8(sqlite3_errmsg(db_))};
-    return *this;
-}
-
-Statement& Statement::bind(int index, qint64 value)
-{
-    return checked(data::sqlite::bindInteger(stmt_.get(), index, value));
-}
-
-Statement& Statement::bind(int index, double value)
-{
-    return checked(data::sqlite::bindReal(stmt_.get(), index, value));
-}
-
-Statement& Statement::bind(int index, const QString& value)
-{
-    return checked(data::sqlite::bindText(stmt_.get(), index, value));
-}
-
-Statement& Statement::bindNull(int index)
-{
-    return checked(data::sqlite::bindNull(stmt_.get(), index));
-}
-
-bool Statement::step()
-{
-    const int rc = sqlite3_step(stmt_.get());
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    throw RoutineError{QString::fromUtf8(sqlite3_errmsg(db_))};
-}
-
-bool Statement::isNull(int column) const
-{
-    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
-}
-
-qint64 Statement::int64(int column) const
-{
-    return sqlite3_column_int64(stmt_.get(), column);
-}
-
-double Statement::real(int column) const
-{
-    return sqlite3_column_double(stmt_.get(), column);
-}
-
-QString Statement::text(int column) const
-{
-    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
-    return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_.get(), column)) : QString();
+    throw RoutineError{QString::fromUtf8(sqlite3_errmsg(db))};
 }
 
 void addRoutine(sqlite3* db, const char* name, int argCount, void (*function)(sqlite3_context*, int, sqlite3_value**),

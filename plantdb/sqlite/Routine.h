@@ -10,8 +10,8 @@
 //   addRoutine(db, "ORVEK__PKG_ORVEK__GET_EMPRESA", 0, entry<getEmpresa>, state);
 
 #include "plantdb/sqlite/ExtensionApi.h"
-// After the extension's interface: its handles call through the routine table.
-#include "data/sqlite/SqliteHandles.h"
+// After the extension's interface: its statements call through the routine table.
+#include "plantdb/Statement.h"
 
 #include <QString>
 #include <optional>
@@ -64,34 +64,11 @@ void resultText(sqlite3_context* ctx, const QString& text);   // '' is NULL
 // The connected database user in capitals, as USER reports it.
 QString currentUser(sqlite3* db);
 
-// A statement run from inside a routine on the calling connection.
-// Finalized by the destructor; binds by the engine's one rule
-// (data/sqlite/SqliteHandles.h: the empty text is NULL); every failure
-// throws RoutineError with the database's message.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, qint64 value);
-    Statement& bind(int index, double value);
-    Statement& bind(int index, const QString& value);
-    Statement& bindNull(int index);
-
-    bool step();   // true while a row is available
-    bool isNull(int column) const;
-    qint64 int64(int column) const;
-    double real(int column) const;
-    QString text(int column) const;
-
-private:
-    Statement& checked(int rc);
-
-    sqlite3* db_;
-    data::sqlite::StatementHandle stmt_;
-};
+// The routine's error for SQLite's last failure on db, with its message: the
+// raise function of the statements a routine runs on its calling connection.
+//
+//   Statement s(sqlite3_context_db_handle(ctx), "SELECT ...", raiseRoutineError);
+[[noreturn]] void raiseRoutineError(sqlite3* db);
 
 // Runs a routine body, turning its exceptions into SQL errors.
 template <Body B>

@@ -19,7 +19,8 @@ void setEmpresa(sqlite3_context* ctx, Args args)
     if (!code || *code < 0)
         throw RoutineError{u"ORA-20001: Informe o código da empresa da sessão."_s};
     if (*code != 0) {
-        Statement s(sqlite3_context_db_handle(ctx), "SELECT 1 FROM ORVEK_FIS__EMPRESA WHERE CODIGO_EMPRESA = ?1");
+        Statement s(sqlite3_context_db_handle(ctx), "SELECT 1 FROM ORVEK_FIS__EMPRESA WHERE CODIGO_EMPRESA = ?1",
+                    raiseRoutineError);
         s.bind(1, *code);
         if (!s.step())
             throw RoutineError{u"ORA-20002: Empresa %1 não cadastrada."_s.arg(*code)};
@@ -40,7 +41,8 @@ template <int Column>
 void noRight(sqlite3_context* ctx, Args)
 {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    Statement s(db, "SELECT NO_INSERT, NO_UPDATE, NO_DELETE FROM ORVEK__USUARIO WHERE USERNAME = ?1 AND ATIVO = 1");
+    Statement s(db, "SELECT NO_INSERT, NO_UPDATE, NO_DELETE FROM ORVEK__USUARIO WHERE USERNAME = ?1 AND ATIVO = 1",
+                raiseRoutineError);
     s.bind(1, currentUser(db));
     sqlite3_result_int64(ctx, s.step() && !s.isNull(Column) ? s.int64(Column) : 1);
 }
@@ -53,8 +55,10 @@ void permissaoEmpresa(sqlite3_context* ctx, Args args)
         return;
     }
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    Statement s(db, "SELECT 1 FROM ORVEK__USUARIO U JOIN ORVEK__USUARIO_EMPRESA E ON E.USERNAME = U.USERNAME"
-                    " WHERE U.USERNAME = ?1 AND U.ATIVO = 1 AND E.CODIGO_EMPRESA = ?2");
+    Statement s(db,
+                "SELECT 1 FROM ORVEK__USUARIO U JOIN ORVEK__USUARIO_EMPRESA E ON E.USERNAME = U.USERNAME"
+                " WHERE U.USERNAME = ?1 AND U.ATIVO = 1 AND E.CODIGO_EMPRESA = ?2",
+                raiseRoutineError);
     s.bind(1, currentUser(db)).bind(2, *code);
     sqlite3_result_int64(ctx, s.step() ? 1 : 0);
 }
@@ -63,8 +67,8 @@ void setRole(sqlite3_context* ctx, Args args)
 {
     const QString role = textArg(args[0]).value_or(QString()).trimmed().toUpper();
     const QString password = textArg(args[1]).value_or(QString());
-    Statement s(sqlite3_context_db_handle(ctx),
-                "SELECT SALT, ITERATIONS, PASSWORD_HASH FROM ORA_ROLES WHERE NAME = ?1");
+    Statement s(sqlite3_context_db_handle(ctx), "SELECT SALT, ITERATIONS, PASSWORD_HASH FROM ORA_ROLES WHERE NAME = ?1",
+                raiseRoutineError);
     s.bind(1, role);
     if (!s.step())
         throw RoutineError{u"ORA-01924: papel '%1' não concedido ou não existe"_s.arg(role)};

@@ -65,7 +65,8 @@ constexpr Balance kUnits = {PLANTDB_SCOPES(PLANTDB_BALANCE, "QUANTIDADE2", "S"),
 
 bool hasRunningBalance(sqlite3* db)
 {
-    Statement s(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'ORVEK_MAT__SALDO_ESTOQUE'");
+    Statement s(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'ORVEK_MAT__SALDO_ESTOQUE'",
+                raiseRoutineError);
     return s.step();
 }
 
@@ -88,7 +89,7 @@ void balance(sqlite3_context* ctx, Args args)
         sql = company == 0 ? scopes.everywhere : scopes.company;
         scope = double(company);
     }
-    Statement s(db, sql);
+    Statement s(db, sql, raiseRoutineError);
     s.bind(1, *material).bind(2, scope).bind(3, *moment);
     const qint64 hundredThousandths = s.step() && !s.isNull(0) ? s.int64(0) : 0;
     sqlite3_result_double(ctx, double(hundredThousandths) / 100000.0);
