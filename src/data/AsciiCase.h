@@ -12,14 +12,16 @@
 // converts the typed text with these, and the SQLite driver's UPPER and
 // LOWER use them too, so both sides of a comparison agree.
 
+#include "DataEngineExport.h"
+
 #include <QString>
 
 namespace data {
 
-QString asciiUpper(const QString& text);
-QString asciiLower(const QString& text);
+DATAENGINE_EXPORT QString asciiUpper(const QString& text);
+DATAENGINE_EXPORT QString asciiLower(const QString& text);
 
-QString upper(const QString& text);
-QString lower(const QString& text);
+DATAENGINE_EXPORT QString upper(const QString& text);
+DATAENGINE_EXPORT QString lower(const QString& text);
 
 }   // namespace data

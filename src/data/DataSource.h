@@ -6,6 +6,8 @@
 // its query and tells its links (sourceDestroyed), and a link must remove
 // itself before it dies.
 
+#include "DataEngineExport.h"
+
 #include <vector>
 
 namespace data {
@@ -26,7 +28,7 @@ enum class DataEvent {
     RowsAppended,     // info: the row count before; rows fetched on demand came after it
 };
 
-class DataLink {
+class DATAENGINE_EXPORT DataLink {
 public:
     virtual ~DataLink() = default;
     virtual void dataEvent(DataEvent event, int info) = 0;
@@ -34,7 +36,7 @@ public:
     virtual void sourceDestroyed(DataSource& source) = 0;
 };
 
-class DataSource {
+class DATAENGINE_EXPORT DataSource {
 public:
     DataSource() = default;
     explicit DataSource(Query* dataSet) { setDataSet(dataSet); }

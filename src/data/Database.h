@@ -10,6 +10,8 @@
 // SERVER NAME (SQLite: the file; PostgreSQL: the connection string),
 // USER NAME and PASSWORD; the password is registered as a secret.
 
+#include "DataEngineExport.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,7 +24,7 @@ class Connection;
 class Query;
 class Session;
 
-class Database {
+class DATAENGINE_EXPORT Database {
 public:
     Database(Session& session, const QString& name);
     explicit Database(const QString& name);   // in the default session

@@ -6,6 +6,8 @@
 // function that needs the calendar throws ConversionError, except for the null
 // date, which decodes as zeros, writes as "" and stays null.
 
+#include "DataEngineExport.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,7 +15,7 @@ namespace data {
 
 struct FormatSettings;
 
-class DateTime {
+class DATAENGINE_EXPORT DateTime {
 public:
     // The value an emptied date box stands for.
     static constexpr double NullDays = -700000.0;

@@ -8,6 +8,7 @@
 // capitals without the colon and returns its value (it throws DatabaseError for
 // a name it does not know).
 
+#include "DataEngineExport.h"
 #include "FieldType.h"
 #include "Value.h"
 
@@ -22,7 +23,7 @@ namespace data {
 
 using ParamLookup = std::function<Value(const QString& upperName)>;
 
-struct ColumnInfo {
+struct DATAENGINE_EXPORT ColumnInfo {
     QString name;   // as Oracle reports it (capitals unless a quoted alias)
     FieldType type = FieldType::Unknown;
     int size = 0;   // declared size of text columns, 0 when not known
@@ -30,7 +31,7 @@ struct ColumnInfo {
 
 // The rows of one executed SELECT. Owned by the caller; valid while its
 // connection lives.
-class Cursor {
+class DATAENGINE_EXPORT Cursor {
 public:
     virtual ~Cursor() = default;
     virtual const std::vector<ColumnInfo>& columns() const = 0;
@@ -40,13 +41,13 @@ public:
 
 // Settings for opening a connection. The password is registered as a secret
 // by the engine before the driver sees it.
-struct ConnectParams {
+struct DATAENGINE_EXPORT ConnectParams {
     QString target;   // SQLite: file path; PostgreSQL: connection string
     QString userName;
     QString password;
 };
 
-class Connection {
+class DATAENGINE_EXPORT Connection {
 public:
     virtual ~Connection() = default;
     Connection(const Connection&) = delete;
@@ -79,7 +80,7 @@ protected:
 // Opens a connection on the named driver ("sqlite", "postgres"; the name is
 // looked up without regard to case); throws DatabaseError for a name no driver
 // registered and for what the driver refuses.
-std::unique_ptr<Connection> openConnection(const QString& driverName, const ConnectParams& params);
+DATAENGINE_EXPORT std::unique_ptr<Connection> openConnection(const QString& driverName, const ConnectParams& params);
 
 // Drivers register themselves, so that the engine's core knows none of them:
 // each driver defines one static DriverRegistration beside its connection
@@ -93,7 +94,7 @@ std::unique_ptr<Connection> openConnection(const QString& driverName, const Conn
 // can open a connection. A name registered twice is a programming error.
 using ConnectionFactory = std::function<std::unique_ptr<Connection>(const ConnectParams&)>;
 
-class DriverRegistration {
+class DATAENGINE_EXPORT DriverRegistration {
 public:
     DriverRegistration(std::initializer_list<const char*> names, ConnectionFactory factory);
     DriverRegistration(const DriverRegistration&) = delete;
@@ -101,11 +102,11 @@ public:
 };
 
 // The names of the registered drivers, in small letters and sorted.
-QStringList registeredDrivers();
+DATAENGINE_EXPORT QStringList registeredDrivers();
 
 // For the drivers, before a text is bound: refuses (DatabaseError) a text
 // holding the character U+0000, which neither engine would receive whole
 // (it would be cut short there, and a search would find what was not typed).
-void requireBindableText(const QString& text);
+DATAENGINE_EXPORT void requireBindableText(const QString& text);
 
 }   // namespace data

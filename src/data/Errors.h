@@ -7,13 +7,15 @@
 // No secret ever appears in an error text: every text given to these classes
 // passes through Secrets::redact (see Secrets.h).
 
+#include "DataEngineExport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
 namespace data {
 
-class Error : public std::exception {
+class DATAENGINE_EXPORT Error : public std::exception {
 public:
     explicit Error(const QString& message);
     const QString& message() const { return message_; }
@@ -46,9 +48,9 @@ enum class ErrorCategory {
 // A short fixed name for technical texts and logs: "unique", "foreign-key",
 // "not-null", "check", "constraint", "lock-timeout", "lost-connection",
 // "cannot-connect", "not-a-database", "disk-full", "usage", "other".
-QString categoryName(ErrorCategory category);
+DATAENGINE_EXPORT QString categoryName(ErrorCategory category);
 
-class DatabaseError : public Error {
+class DATAENGINE_EXPORT DatabaseError : public Error {
 public:
     // message: the server's text; nativeCode: its error code or SQLSTATE;
     // sql: the statement as it was sent (secrets removed); detail: the
@@ -81,13 +83,13 @@ private:
     QString context_;
 };
 
-class ConversionError : public Error {
+class DATAENGINE_EXPORT ConversionError : public Error {
 public:
     using Error::Error;
 };
 
 // The silent abort: cancels the action in progress without any message.
-class Abort : public std::exception {
+class DATAENGINE_EXPORT Abort : public std::exception {
 public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };

@@ -8,6 +8,7 @@
 // type (text "12,5" into a Float field gives 12.5) and throws ConversionError
 // when it cannot.
 
+#include "DataEngineExport.h"
 #include "FieldType.h"
 #include "Value.h"
 
@@ -17,7 +18,7 @@ namespace data {
 
 class Query;
 
-class Field {
+class DATAENGINE_EXPORT Field {
 public:
     Field(Query& query, int index, QString name, FieldType type, int size);
     Field(const Field&) = delete;

@@ -3,12 +3,14 @@
 // start-up; everything that turns a date or number into text, or reads one from
 // text, without explicit settings uses formatSettings().
 
+#include "DataEngineExport.h"
+
 #include <QChar>
 #include <QString>
 
 namespace data {
 
-struct FormatSettings {
+struct DATAENGINE_EXPORT FormatSettings {
     QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
     QString longTimeFormat = QStringLiteral("hh:nn:ss");
     QChar dateSeparator = QLatin1Char('/');
@@ -19,6 +21,6 @@ struct FormatSettings {
 
 // The process-wide settings (Brazilian by default). Not thread-safe: only the
 // user-interface thread changes them.
-FormatSettings& formatSettings();
+DATAENGINE_EXPORT FormatSettings& formatSettings();
 
 }   // namespace data

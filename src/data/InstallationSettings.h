@@ -14,12 +14,15 @@
 // byte (the umask is 077 while it writes), and makes an existing file the
 // owner's only.
 
+#include "DataEngineExport.h"
+
 #include <QString>
 
 namespace data::InstallationSettings {
 
-QString filePath();
-QString value(const QString& key, const QString& fallback = QString());
-void setValue(const QString& key, const QString& value);   // throws Error when the file cannot be written
+DATAENGINE_EXPORT QString filePath();
+DATAENGINE_EXPORT QString value(const QString& key, const QString& fallback = QString());
+// Throws Error when the file cannot be written.
+DATAENGINE_EXPORT void setValue(const QString& key, const QString& value);
 
 }   // namespace data::InstallationSettings

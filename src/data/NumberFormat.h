@@ -12,6 +12,7 @@
 // zero section (or the first), never as "-0". With no negative section a
 // minus sign leads the text ("Total:,0" -> "-Total:5").
 
+#include "DataEngineExport.h"
 #include "FormatSettings.h"
 
 #include <QString>
@@ -19,27 +20,27 @@
 
 namespace data {
 
-QString formatFloat(const QString& pattern, double value, const FormatSettings& settings);
-QString formatFloat(const QString& pattern, double value);   // with formatSettings()
+DATAENGINE_EXPORT QString formatFloat(const QString& pattern, double value, const FormatSettings& settings);
+DATAENGINE_EXPORT QString formatFloat(const QString& pattern, double value);   // with formatSettings()
 
 // Shortest text of a number with the settings' decimal separator and no
 // thousand separators: 12 -> "12", 12.5 -> "12,5".
-QString floatToText(double value, const FormatSettings& settings);
-QString floatToText(double value);
+DATAENGINE_EXPORT QString floatToText(double value, const FormatSettings& settings);
+DATAENGINE_EXPORT QString floatToText(double value);
 // Reads a number written with the settings' decimal separator (thousand
 // separators not allowed); throws ConversionError.
-double textToFloat(const QString& text, const FormatSettings& settings);
-double textToFloat(const QString& text);
+DATAENGINE_EXPORT double textToFloat(const QString& text, const FormatSettings& settings);
+DATAENGINE_EXPORT double textToFloat(const QString& text);
 
 // The lexical rules every display pattern shares, for whoever reads one
 // (the formatter here, the translation into a spreadsheet's formats):
 // text between double or single quotes is literal, ';' separates the
 // positive, negative and zero sections outside quotes.
 namespace pattern {
-bool isQuote(QChar c);
+DATAENGINE_EXPORT bool isQuote(QChar c);
 // Index just past the quoted text that starts at i (an unclosed quote runs to the end).
-int skipQuoted(const QString& s, int i);
-QStringList splitSections(const QString& pattern);
+DATAENGINE_EXPORT int skipQuoted(const QString& s, int i);
+DATAENGINE_EXPORT QStringList splitSections(const QString& pattern);
 }   // namespace pattern
 
 }   // namespace data

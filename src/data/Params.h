@@ -3,6 +3,7 @@
 // list from the ":NAME" markers it holds (see SqlParams.h) and keeps the value
 // of every name that is still there.
 
+#include "DataEngineExport.h"
 #include "Driver.h"
 #include "Value.h"
 
@@ -12,7 +13,7 @@
 
 namespace data {
 
-class Param {
+class DATAENGINE_EXPORT Param {
 public:
     explicit Param(QString name) : name_(std::move(name)) {}
 
@@ -33,7 +34,7 @@ private:
     Value value_;
 };
 
-class Params {
+class DATAENGINE_EXPORT Params {
 public:
     void rebuild(const QStringList& upperNames);
 

@@ -38,6 +38,7 @@
 // statement) is refused while a record is being inserted or edited: post or
 // cancel it first.
 
+#include "DataEngineExport.h"
 #include "Field.h"
 #include "Params.h"
 
@@ -58,7 +59,7 @@ class UpdateSql;
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
-class Query {
+class DATAENGINE_EXPORT Query {
 public:
     using Event = std::function<void(Query&)>;
     using Bookmark = const void*;

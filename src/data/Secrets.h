@@ -11,6 +11,8 @@
 // reach a text anyway: statements bind it). The registry keeps the last
 // capacity secrets; an older one makes room for a new one.
 
+#include "DataEngineExport.h"
+
 #include <QString>
 
 namespace data::Secrets {
@@ -18,7 +20,7 @@ namespace data::Secrets {
 constexpr qsizetype minimumLength = 4;
 constexpr int capacity = 64;
 
-void add(const QString& secret);   // empty and too short texts are ignored
-QString redact(const QString& text);
+DATAENGINE_EXPORT void add(const QString& secret);   // empty and too short texts are ignored
+DATAENGINE_EXPORT QString redact(const QString& text);
 
 }   // namespace data::Secrets

@@ -4,6 +4,8 @@
 // A handle is what a host gets from the C API and passes to a module; only a
 // database of the same session may adopt it.
 
+#include "DataEngineExport.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -17,12 +19,12 @@ class Database;
 
 // A connection as handed over between programs. Owned by its session; the
 // connection itself is shared with every database that adopted it.
-struct Handle {
+struct DATAENGINE_EXPORT Handle {
     std::shared_ptr<Connection> connection;
     QString lastError;
 };
 
-class Session {
+class DATAENGINE_EXPORT Session {
 public:
     explicit Session(QString name);
     ~Session();

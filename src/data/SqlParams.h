@@ -7,11 +7,13 @@
 //
 //   parameterNames("select * from t where a = :X and b = :x || ':y'")  -> {"X"}
 
+#include "DataEngineExport.h"
+
 #include <QStringList>
 
 namespace data {
 
 // Distinct names, upper case, in order of first appearance.
-QStringList parameterNames(const QString& sql);
+DATAENGINE_EXPORT QStringList parameterNames(const QString& sql);
 
 }   // namespace data

@@ -11,15 +11,17 @@
 // drivers read backslashes literally). A NUL character cannot travel in a
 // statement's text, so a text holding one is refused.
 
+#include "DataEngineExport.h"
+
 #include <QString>
 
 namespace data {
 
 // 'text' with every single quote doubled. Throws ConversionError for a text
 // holding a NUL character.
-QString stringLiteral(const QString& text);
+DATAENGINE_EXPORT QString stringLiteral(const QString& text);
 
 // "name" with every double quote doubled.
-QString quotedName(const QString& name);
+DATAENGINE_EXPORT QString quotedName(const QString& name);
 
 }   // namespace data

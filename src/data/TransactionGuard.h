@@ -18,11 +18,13 @@
 //
 // Neither rollback() nor the destructor ever throws.
 
+#include "DataEngineExport.h"
+
 namespace data {
 
 class Database;
 
-class TransactionGuard {
+class DATAENGINE_EXPORT TransactionGuard {
 public:
     enum class Mode { Start, Join };
 

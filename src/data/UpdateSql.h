@@ -11,6 +11,8 @@
 // A statement that is sent must change exactly one row; otherwise the apply
 // fails (the row was changed or removed by someone else).
 
+#include "DataEngineExport.h"
+
 #include <QStringList>
 #include <array>
 
@@ -18,7 +20,7 @@ namespace data {
 
 enum class UpdateKind { Modify = 0, Insert = 1, Delete = 2 };
 
-class UpdateSql {
+class DATAENGINE_EXPORT UpdateSql {
 public:
     const QStringList& sql(UpdateKind kind) const { return sql_[size_t(kind)]; }
     void setSql(UpdateKind kind, const QStringList& lines) { sql_[size_t(kind)] = lines; }
@@ -34,6 +36,6 @@ private:
 };
 
 // True when text holds nothing but comments and white space.
-bool isCommentOnly(const QString& text);
+DATAENGINE_EXPORT bool isCommentOnly(const QString& text);
 
 }   // namespace data

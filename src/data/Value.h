@@ -14,6 +14,7 @@
 //   toBool:     Null and dates are errors; numbers are true when not zero; text
 //               "True"/"False" in any case, or a number.
 
+#include "DataEngineExport.h"
 #include "DateTime.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@
 
 namespace data {
 
-class Value {
+class DATAENGINE_EXPORT Value {
 public:
     enum class Type { Null, Integer, Float, Text, DateTime, Boolean, Bytes };
 

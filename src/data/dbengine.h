@@ -14,6 +14,8 @@
 #ifndef DBENGINE_H
 #define DBENGINE_H
 
+#include "DataEngineExport.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -23,33 +25,35 @@ typedef struct dbengine_db dbengine_db;
 /* engine: "sqlite" (target: file path, created when missing: a host that
  * must not create one checks the path first) or
  * "postgres" (target: connection string). The password may be NULL. */
-int dbengine_open(const char* engine, const char* target, const char* user, const char* password, dbengine_db** out);
+DATAENGINE_EXPORT int dbengine_open(const char* engine, const char* target, const char* user, const char* password,
+                                    dbengine_db** out);
 
 /* Runs one statement or anonymous block that returns no rows. */
-int dbengine_exec(dbengine_db* db, const char* sql);
+DATAENGINE_EXPORT int dbengine_exec(dbengine_db* db, const char* sql);
 
 /* The same with named parameters bound as text: names[i] (without the colon)
  * takes values[i]; a NULL value binds Null. User data must travel this way,
  * never inside the statement's text. */
-int dbengine_exec_params(dbengine_db* db, const char* sql, int count, const char* const* names,
-                         const char* const* values);
+DATAENGINE_EXPORT int dbengine_exec_params(dbengine_db* db, const char* sql, int count, const char* const* names,
+                                           const char* const* values);
 
 /* Runs a query with named parameters bound as dbengine_exec_params does and
  * tells whether it returned a row: 1 when it did, 0 when it did not, -1 on
  * failure. */
-int dbengine_exists(dbengine_db* db, const char* sql, int count, const char* const* names, const char* const* values);
+DATAENGINE_EXPORT int dbengine_exists(dbengine_db* db, const char* sql, int count, const char* const* names,
+                                      const char* const* values);
 
 /* The message of the last failure on db, or of the last failed
  * dbengine_open of this thread when db is NULL. Never NULL; "" after success.
  * A message in the user's words may be followed, on a line of its own, by
  * the engine's technical text. Valid until the next call on the same db
  * (or thread). */
-const char* dbengine_last_error(const dbengine_db* db);
+DATAENGINE_EXPORT const char* dbengine_last_error(const dbengine_db* db);
 
 /* Frees the handle. The connection closes (rolling back an open
  * transaction) once no module's database holds it any more. NULL and unknown
  * handles are ignored. */
-void dbengine_close(dbengine_db* db);
+DATAENGINE_EXPORT void dbengine_close(dbengine_db* db);
 
 #ifdef __cplusplus
 }

@@ -142,6 +142,28 @@ private Q_SLOTS:
         QVERIFY(clipboard->text().endsWith("****** Mensagem Técnica ******\r\n" + F_Erro->sMensagemTecnica + "\r\n"));
     }
 
+    // An error thrown inside the engine's library reaches the module's
+    // handler as the DatabaseError it is: only that type gives the dialog a
+    // category and a native code.
+    void engineErrorIsCaughtByItsType()
+    {
+        const QString sql = "insert into orvek.usuario (USERNAME, NOME) values ('minusculo', 'Teste')";
+        const data::DatabaseError refusal = refusalOf(sql);
+        bool appeared = false;
+        auto watcher = test::whenModal([&appeared](QWidget* dialog) {
+            appeared = dialog == F_Erro;
+            QTest::keyClick(F_Erro->Memo1, Qt::Key_Return);
+        });
+        ui::guard([&sql] {
+            data::Query q;
+            q.setSql(sql);
+            q.execSql();
+        });
+        QTRY_VERIFY(appeared);
+        QCOMPARE(F_Erro->sMensagemTecnica.split("\r\n").value(1),
+                 "Categoria: check; código nativo: " + refusal.nativeCode());
+    }
+
     void otherErrorsKeepTheirMessageAsTechnicalText()
     {
         raiseAndRead(std::runtime_error("falha qualquer"));

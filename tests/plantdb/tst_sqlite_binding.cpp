@@ -4,9 +4,9 @@
 // plant's statement raises what its maker chose: the plant's database error
 // outside a routine, the routine's error inside one.
 
+#include "data/Driver.h"
 #include "data/Errors.h"
 #include "data/Value.h"
-#include "data/sqlite/SqliteConnection.h"
 #include "plantdb/SqliteDb.h"
 
 #include <QTemporaryDir>
@@ -62,8 +62,8 @@ private Q_SLOTS:
 
         plantdb::Statement insert(db.get(), "insert into T values (1, ?1)", plantdb::raiseDatabaseError);
         insert.bind(1, value).run();
-        data::sqlite::SqliteConnection engine({path, {}, {}});
-        engine.execute(QStringLiteral("insert into T values (2, :V)"), [&value](const QString&) { return value; });
+        const auto engine = data::openConnection(QStringLiteral("sqlite"), {path, {}, {}});
+        engine->execute(QStringLiteral("insert into T values (2, :V)"), [&value](const QString&) { return value; });
 
         QCOMPARE(stored(db, 1), expected);
         QCOMPARE(stored(db, 2), expected);
@@ -159,10 +159,10 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("b.db"));
         plantdb::SqliteDb db(path, plantdb::SqliteDb::Mode::CreateNew);
         db.exec("create table T (ID integer primary key, V)");
-        data::sqlite::SqliteConnection engine({path, {}, {}});
+        const auto engine = data::openConnection(QStringLiteral("sqlite"), {path, {}, {}});
         const Value nul(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
-        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, engine.execute(QStringLiteral("insert into T values (1, :V)"),
-                                                                     [&nul](const QString&) { return nul; }));
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, engine->execute(QStringLiteral("insert into T values (1, :V)"),
+                                                                      [&nul](const QString&) { return nul; }));
         QCOMPARE(stored(db, 1), QString("(no row)"));
     }
 };

@@ -22,12 +22,15 @@
 //
 // Installing needs the right to create in public (the database's owner).
 
+#include "../DataEngineExport.h"
+
 namespace data::postgres {
 
 class PostgresConnection;
 
 // Creates or replaces the functions and creates the missing operators;
-// throws DatabaseError.
-void installOracleFunctions(PostgresConnection& connection);
+// throws DatabaseError. Exported for the plant database's code, which
+// installs them in a new plant, and for the tests' throwaway databases.
+DATAENGINE_EXPORT void installOracleFunctions(PostgresConnection& connection);
 
 }   // namespace data::postgres

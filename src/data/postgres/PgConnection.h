@@ -26,6 +26,7 @@
 // SQLSTATE 08006 and a message that says so; from then on the connection
 // reports no transaction, and every statement fails the same way.
 
+#include "../DataEngineExport.h"
 #include "../Driver.h"
 #include "../oracle/Translator.h"
 #include "PgHandles.h"
@@ -39,10 +40,13 @@ struct DriverSettings {
 };
 
 // Settings for connections opened from now on; changed only by the
-// user-interface thread before it opens connections.
-DriverSettings& driverSettings();
+// user-interface thread before it opens connections. Exported for the tests,
+// which shorten the lock waits of the screens they drive.
+DATAENGINE_EXPORT DriverSettings& driverSettings();
 
-class PostgresConnection : public Connection {
+// Exported for the plant database's code, which installs the plant's objects
+// through executeScript, and for the tests' connections of a database owner.
+class DATAENGINE_EXPORT PostgresConnection : public Connection {
 public:
     explicit PostgresConnection(const ConnectParams& params);   // throws DatabaseError
     ~PostgresConnection() override;

@@ -41,6 +41,8 @@
 // Counts are in characters (code points), not bytes. Functions report bad
 // arguments as SQL errors of the statement.
 
+#include "../DataEngineExport.h"
+
 #include <QString>
 #include <optional>
 
@@ -54,8 +56,9 @@ void registerOracleFunctions(sqlite3* db, const QString& userName);
 // Registers only the functions that an index of a plant database may be
 // built on (ORA_UPPER, ORA_LOWER), for a connection that writes such a table
 // without the engine; the same code as the engine's, so that both connections
-// keep the index alike. Throws DatabaseError.
-void registerIndexFunctions(sqlite3* db);
+// keep the index alike. Throws DatabaseError. Exported for the plant
+// database's code, whose own connections write such tables.
+DATAENGINE_EXPORT void registerIndexFunctions(sqlite3* db);
 
 // The start of a LIKE pattern before its first wildcard, and the text just
 // above every text with that start (nullopt when there is none).

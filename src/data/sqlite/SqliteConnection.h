@@ -9,6 +9,7 @@
 // 'PACKAGE', names such as ORVEK_MAT and ORVEK.PKG_ORVEK); tables of a schema
 // are named SCHEMA__TABLE in the one file.
 
+#include "../DataEngineExport.h"
 #include "../Driver.h"
 #include "../oracle/Translation.h"
 #include "../oracle/Translator.h"
@@ -47,8 +48,10 @@ struct DriverSettings {
 };
 
 // The driver's settings for connections opened from now on. Only the
-// user-interface thread changes them, before it opens connections.
-DriverSettings& driverSettings();
+// user-interface thread changes them, before it opens connections. Exported
+// for the tests, which shorten the busy wait and add their own functions to
+// the connections of the screens they drive.
+DATAENGINE_EXPORT DriverSettings& driverSettings();
 
 class SqliteConnection : public Connection {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../DataEngineExport.h"
 #include "../Errors.h"
 
 struct sqlite3;
@@ -25,6 +26,9 @@ DatabaseError errorFrom(sqlite3* db, const QString& sql);
 //
 //   openError(26, "file is not a database", "/p/plant.db").message()
 //   -> Não foi possível abrir o banco de dados "/p/plant.db": o arquivo não é um banco de dados.
-DatabaseError openError(int extendedCode, const QString& engineText, const QString& path);
+//
+// Exported for the plant database's code, which opens plant files of its own
+// and reports a failure as the engine does.
+DATAENGINE_EXPORT DatabaseError openError(int extendedCode, const QString& engineText, const QString& path);
 
 }   // namespace data::sqlite
