@@ -6,9 +6,11 @@
 // the rounds' ratios and their smallest and largest.
 //
 // The grid's time is that of the call a header click or a drop on the group
-// panel makes: reading the keys, ordering, grouping, telling the view and
-// finding the current row again; "+paint" adds the events that follow until
-// the grid is painted.
+// panel makes: ordering, grouping, telling the view and finding the current
+// row again; "+paint" adds the events that follow until the grid is painted.
+// The grid reads a column's values on the first ordering by it after a
+// change of the rows and keeps them until the next change: "read" is that
+// reading, which the first click after a change adds to the grid's time.
 //
 //   bench_grid_sort [ledger rows] [rounds]   (default 1100000: a month lists about 36,000 entries; 15)
 
@@ -107,12 +109,15 @@ int main(int argc, char** argv)
         screen->MainTable.setRecNo(listed / 2);
 
         const char* columns[] = {"DATA_SALDO", "QUANTIDADE", "PRODUTO", "DOCUMENTO", "USUARIO"};
-        std::printf("%-12s %-6s %10s %10s %7s %7s %7s %12s\n", "column", "action", "stable_sort", "grid", "ratio",
-                    "min", "max", "grid+paint");
+        std::printf("%-12s %-6s %10s %10s %7s %7s %7s %12s %10s\n", "column", "action", "stable_sort", "grid", "ratio",
+                    "min", "max", "grid+paint", "read");
         for (const char* name : columns) {
             const int column = grid.columnIndex(QString::fromLatin1(name));
-            const Baseline baseline(screen->MainTable,
-                                    screen->MainTable.fieldByName(QString::fromLatin1(name)).index());
+            const int field = screen->MainTable.fieldByName(QString::fromLatin1(name)).index();
+            const Baseline baseline(screen->MainTable, field);
+            std::vector<double> reads;
+            for (int i = 0; i < rounds; ++i)
+                reads.push_back(bench::timed([&] { const ui::SortKeys keys(screen->MainTable, field); }));
             for (const char* action : {"sort", "group"}) {
                 const bool group = std::string(action) == "group";
                 const auto reset = [&] {
@@ -142,10 +147,11 @@ int main(int argc, char** argv)
                 }
                 const double ratio = bench::median(ratios);
                 withinBound = withinBound && ratio <= 1.5;
-                std::printf("%-12s %-6s %9.2fms %9.2fms %7.2f %7.2f %7.2f %10.2fms\n", name, action,
+                std::printf("%-12s %-6s %9.2fms %9.2fms %7.2f %7.2f %7.2f %10.2fms %8.2fms\n", name, action,
                             1000 * bench::median(base), 1000 * bench::median(measured), ratio,
                             *std::min_element(ratios.begin(), ratios.end()),
-                            *std::max_element(ratios.begin(), ratios.end()), 1000 * bench::median(painted));
+                            *std::max_element(ratios.begin(), ratios.end()), 1000 * bench::median(painted),
+                            1000 * bench::median(reads));
             }
         }
         // The rows and the current entry are the dataset's all along.

@@ -21,6 +21,7 @@ void GridRowModel::connectSource()
     // ordered again once the source has changed.
     connect(&source_, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex&, int first, int last) {
+        keys_.clear();
         if (arranged_)
             sourceRowsChanging();
         else
@@ -33,6 +34,7 @@ void GridRowModel::connectSource()
             endInsertRows();
     });
     connect(&source_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        keys_.clear();
         if (arranged_)
             sourceRowsChanging();
         else
@@ -47,6 +49,7 @@ void GridRowModel::connectSource()
     connect(&source_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { sourceRowsChanging(); });
     connect(&source_, &QAbstractItemModel::modelReset, this, [this] { sourceRowsChanged(false); });
     connect(&source_, &DataTableModel::rowStored, this, [this](int record) {
+        keys_.clear();
         if (!arranged_ || resetting_)
             return;
         beginResetModel();
@@ -77,6 +80,7 @@ void GridRowModel::connectSource()
 
 void GridRowModel::sourceRowsChanging()
 {
+    keys_.clear();
     resetting_ = true;
     beginResetModel();
 }
@@ -96,6 +100,7 @@ void GridRowModel::sourceRowsChanged(bool inserted)
 void GridRowModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                      const QList<int>& roles)
 {
+    keys_.clear();
     if (resetting_)
         return;
     if (!arranged_) {
@@ -176,7 +181,7 @@ void GridRowModel::rebuild(bool keepExpanded, int reveal)
         arrangement_.clear();
         return;
     }
-    arrangement_.arrange(*q, fields, int(grouped.size()), keepExpanded);
+    arrangement_.arrange(*q, fields, int(grouped.size()), keepExpanded, &keys_);
     if (reveal >= 0)
         arrangement_.reveal(reveal);
 }

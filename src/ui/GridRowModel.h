@@ -97,6 +97,9 @@ private:
 
     DataTableModel& source_;
     RowArrangement arrangement_;
+    // The columns' keys as last read: dropped on every change of the
+    // source's rows or values, so that only a change costs a reading.
+    SortKeyCache keys_;
     std::vector<Level> groups_;
     std::vector<Level> sorts_;
     std::vector<int> groupColumns_;   // the grouping levels in force

@@ -22,14 +22,14 @@ QString RowArrangement::pathOf(const Group& group) const
     const int record = order_[size_t(group.begin)];
     QString path;
     for (int level = 0; level <= group.level; ++level) {
-        path += keys_[size_t(level)].signature(record);
+        path += keys_[size_t(level)]->signature(record);
         path += QChar(0x1F);
     }
     return path;
 }
 
 void RowArrangement::arrange(const data::Query& query, const std::vector<SortField>& fields, int groupLevels,
-                             bool keepExpanded)
+                             bool keepExpanded, SortKeyCache* cache)
 {
     // The groups open so far, by their values (the rest start closed).
     QSet<QString> wasExpanded;
@@ -41,9 +41,12 @@ void RowArrangement::arrange(const data::Query& query, const std::vector<SortFie
     clear();
     groupLevels_ = std::clamp(groupLevels, 0, int(fields.size()));
     keys_.reserve(fields.size());
-    for (const SortField& f : fields)
-        keys_.emplace_back(query, f.field);
-    const std::vector<SortKeys>& keys = keys_;
+    std::vector<const SortKeys*> keys;
+    keys.reserve(fields.size());
+    for (const SortField& f : fields) {
+        keys_.push_back(cache ? cache->keys(query, f.field) : std::make_shared<SortKeys>(query, f.field));
+        keys.push_back(keys_.back().get());
+    }
     const int records = query.isActive() ? query.recordCount() : 0;
     if (keys.empty()) {
         order_.resize(size_t(records));
@@ -66,7 +69,7 @@ void RowArrangement::arrange(const data::Query& query, const std::vector<SortFie
             if (p > 0) {
                 first = groupLevels_;
                 for (int level = 0; level < groupLevels_; ++level)
-                    if (keys[size_t(level)].compare(order_[size_t(p - 1)], order_[size_t(p)]) != 0) {
+                    if (keys[size_t(level)]->compare(order_[size_t(p - 1)], order_[size_t(p)]) != 0) {
                         first = level;
                         break;
                     }

@@ -46,8 +46,10 @@ public:
     // Orders the dataset's rows by the fields; the first groupLevels of them
     // group the rows too. Groups start collapsed; with keepExpanded, a group
     // whose values match a group of the previous arrangement (grouped by the
-    // same fields) takes over its expanded state.
-    void arrange(const data::Query& query, const std::vector<SortField>& fields, int groupLevels, bool keepExpanded);
+    // same fields) takes over its expanded state. The fields' keys come from
+    // the cache when one is given (read into it when missing).
+    void arrange(const data::Query& query, const std::vector<SortField>& fields, int groupLevels, bool keepExpanded,
+                 SortKeyCache* cache = nullptr);
     // No rows at all.
     void clear();
 
@@ -95,12 +97,12 @@ private:
     // A group's values, to recognise it in the next arrangement.
     QString pathOf(const Group& group) const;
 
-    std::vector<int> order_;        // position -> record
-    std::vector<int> positionOf_;   // record -> position
-    std::vector<Group> groups_;     // in the order they are shown
-    std::vector<SortKeys> keys_;    // the keys the rows were ordered by
-    std::vector<int> rows_;         // row -> position (>= 0) or -(group + 1)
-    std::vector<int> rowOf_;        // record -> row standing for it
+    std::vector<int> order_;                              // position -> record
+    std::vector<int> positionOf_;                         // record -> position
+    std::vector<Group> groups_;                           // in the order they are shown
+    std::vector<std::shared_ptr<const SortKeys>> keys_;   // the keys the rows were ordered by
+    std::vector<int> rows_;                               // row -> position (>= 0) or -(group + 1)
+    std::vector<int> rowOf_;                              // record -> row standing for it
     int groupLevels_ = 0;
 };
 

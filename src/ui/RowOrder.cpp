@@ -396,16 +396,16 @@ std::vector<int> orderByRanks(const std::vector<int>& order, const SortKeys& key
 
 }   // namespace
 
-std::vector<int> sortRows(const std::vector<SortKeys>& keys, const std::vector<SortField>& fields)
+std::vector<int> sortRows(const std::vector<const SortKeys*>& keys, const std::vector<SortField>& fields)
 {
     if (keys.empty())
         return {};
     // The last field first, then each field before it: every pass keeps
     // the order of rows it finds equal, so the first field decides and the
     // next break its ties.
-    std::vector<int> order = keys.back().order(fields[keys.size() - 1].descending);
+    std::vector<int> order = keys.back()->order(fields[keys.size() - 1].descending);
     for (size_t k = keys.size() - 1; k-- > 0;)
-        order = orderByRanks(order, keys[k], fields[k].descending);
+        order = orderByRanks(order, *keys[k], fields[k].descending);
     return order;
 }
 
@@ -422,7 +422,32 @@ std::vector<int> sortRows(const data::Query& query, const std::vector<SortField>
     keys.reserve(fields.size());
     for (const SortField& f : fields)
         keys.emplace_back(query, f.field);
-    return sortRows(keys, fields);
+    std::vector<const SortKeys*> pointers;
+    for (const SortKeys& k : keys)
+        pointers.push_back(&k);
+    return sortRows(pointers, fields);
+}
+
+// --- keys kept --------------------------------------------------------------------
+
+std::shared_ptr<const SortKeys> SortKeyCache::keys(const data::Query& query, int field)
+{
+    if (&query != query_) {
+        clear();
+        query_ = &query;
+    }
+    for (const auto& [f, keys] : keys_)
+        if (f == field)
+            return keys;
+    std::shared_ptr<const SortKeys> keys = std::make_shared<SortKeys>(query, field);
+    keys_.emplace_back(field, keys);
+    return keys;
+}
+
+void SortKeyCache::clear()
+{
+    query_ = nullptr;
+    keys_.clear();
 }
 
 }   // namespace ui

@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace data {
@@ -82,11 +83,26 @@ private:
     bool hasEmpty_ = false;   // rank 0 is the empty values'
 };
 
+// The keys of a dataset's fields as last read, kept so that ordering or
+// grouping again by a field already read reads no row. The owner clears it
+// whenever the dataset's rows or values change (keys of another dataset are
+// never handed out: asking with another one clears it too). Keys handed out
+// stay valid after a clear; they describe the rows as they were read.
+class SortKeyCache {
+public:
+    std::shared_ptr<const SortKeys> keys(const data::Query& query, int field);
+    void clear();
+
+private:
+    const data::Query* query_ = nullptr;
+    std::vector<std::pair<int, std::shared_ptr<const SortKeys>>> keys_;   // by field; a few at most
+};
+
 // The dataset's rows in the order of the fields (the first decides, the next
 // break ties); rows equal in every field keep their dataset order. Without
 // fields: the dataset's own order.
 std::vector<int> sortRows(const data::Query& query, const std::vector<SortField>& fields);
 // The same over keys already read (one per field, in the fields' order).
-std::vector<int> sortRows(const std::vector<SortKeys>& keys, const std::vector<SortField>& fields);
+std::vector<int> sortRows(const std::vector<const SortKeys*>& keys, const std::vector<SortField>& fields);
 
 }   // namespace ui

@@ -10,6 +10,7 @@
 #include "ui/GridTableView.h"
 #include "ui/GroupPanel.h"
 #include "ui/PackLocalizer.h"
+#include "ui/RowOrder.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -357,6 +358,62 @@ private Q_SLOTS:
         items->q().cancel();
         QCOMPARE(v->rowCount(), 3);
         QCOMPARE(v->recordAt(v->currentIndex().row()), items->q().recNo());
+        QVERIFY(errors->messages.isEmpty());
+    }
+
+    // The grid keeps a column's values between orderings; every change of
+    // the rows or of a value, the editing buffer's included, has them read
+    // again, so an ordering never follows values that are gone.
+    void anOrderingAfterAChangeSeesIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"post", "typing", "cancel", "append", "delete", "reopen"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void anOrderingAfterAChangeSeesIt()
+    {
+        QFETCH(QString, change);
+        auto v = view();
+        QVERIFY(test::showActive(*v));
+        data::Query& q = items->q();
+        v->sortByColumn(1, SortOrder::Ascending);   // the weights read: Alcatra, Maminha, Picanha
+        v->groupByColumn(1);
+        v->clearGrouping();
+        v->clearSorting();
+        q.setRecNo(1);   // Alcatra, without weight
+        if (change == "post" || change == "typing" || change == "cancel") {
+            q.edit();
+            items->field("PESO").setAsFloat(5000);
+            if (change == "post") {
+                q.post();
+            } else if (change == "cancel") {
+                v->sortByColumn(1, SortOrder::Ascending);   // the typed weight read
+                v->clearSorting();
+                q.cancel();
+            }
+        } else if (change == "append") {
+            q.append();
+            items->field("ID").setAsInteger(9);
+            items->field("NOME").setAsString("Fraldinha");
+            items->field("PESO").setAsFloat(1);
+            q.post();
+        } else if (change == "delete") {
+            q.setRecNo(2);   // Maminha
+            q.deleteRecord();
+        } else {
+            items->fx.exec("update ITEM set PESO = 1 where ID = 1");
+            q.close();
+            q.open();
+        }
+        v->sortByColumn(1, SortOrder::Ascending);
+        const int weight = q.fieldByName("PESO").index();
+        const int name = q.fieldByName("NOME").index();
+        QStringList expected;
+        for (int record : ui::sortRows(q, {{weight}}))
+            expected << q.valueAt(record, name).toText();
+        QCOMPARE(shown(*v), expected);
+        QCOMPARE(v->recordAt(v->currentIndex().row()), q.recNo());
         QVERIFY(errors->messages.isEmpty());
     }
 
