@@ -31,6 +31,7 @@ allowed=(
   'data::postgres::driverSettings'
   'data::postgres::installOracleFunctions'
   'data::sqlite::driverSettings'
+  'data::sqlite::errorFrom'
   'data::sqlite::openError'
   'data::sqlite::registerIndexFunctions'
 )

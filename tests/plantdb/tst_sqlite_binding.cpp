@@ -142,10 +142,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Plant p;
         p.db.exec(setup.constData());
-        data::sqlite::SqliteConnection engine({p.path, {}, {}});
+        const auto engine = data::openConnection(QStringLiteral("sqlite"), {p.path, {}, {}});
         const auto company = [](const QString&) { return Value(5); };
         try {
-            engine.execute(QStringLiteral("select ORVEK__PKG_ORVEK__SET_EMPRESA(:C)"), company);
+            engine->execute(QStringLiteral("select ORVEK__PKG_ORVEK__SET_EMPRESA(:C)"), company);
             QFAIL("no error");
         } catch (const data::DatabaseError& e) {
             QCOMPARE(e.message(), message);

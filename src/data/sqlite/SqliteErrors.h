@@ -15,8 +15,10 @@ namespace data::sqlite {
 ErrorCategory categoryOf(int extendedCode);
 
 // The connection's last error as a DatabaseError: SQLite's message, its
-// extended result code and category, and the statement text.
-DatabaseError errorFrom(sqlite3* db, const QString& sql);
+// extended result code and category, and the statement text. Exported for the
+// plant database's code, whose own connections report their failures as the
+// engine does.
+DATAENGINE_EXPORT DatabaseError errorFrom(sqlite3* db, const QString& sql);
 
 // The failure to open the database file path, for the user: a message in
 // Portuguese naming the file and the cause (read-only, not a database,
