@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# The layer check finds every kind of offence in a small tree made of them,
-# reports each once with its file and line, and fails.
-#   check_layers_test.sh CHECK_SCRIPT QT_HEADERS_DIR
+# Runs a check on a fixture made of offences and passes when the check
+# reports exactly the expected lines (in any order) and fails with status 1.
+#   expect_offences.sh EXPECTED_FILE CHECK [ARGUMENT...]
 set -uo pipefail
-check=$1
-qt_headers=$2
-here=$(cd "$(dirname "$0")" && pwd)
+expected_file=$1
+shift
 
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
-"$check" "$qt_headers" "$here/offending" >"$output" 2>/dev/null
+"$@" >"$output" 2>/dev/null
 status=$?
 actual=$(sort "$output")
-expected=$(sort "$here/offending/expected.txt")
+expected=$(sort "$expected_file")
 
 if [ "$actual" != "$expected" ]; then
   echo "The check reported:"
