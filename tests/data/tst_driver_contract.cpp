@@ -249,36 +249,48 @@ private Q_SLOTS:
                  Value(u"dois:nadadois"_s));
     }
 
-    // One name written where the columns' types differ (a VARCHAR column
-    // and a text expression, or a CHAR column): Oracle and SQLite bind it
-    // in each place. The server gives a parameter one type, deduced from
-    // the places it stands in; among the values of an INSERT, places of
-    // different types refuse it ("inconsistent types deduced").
+    // One name written where the types differ (a VARCHAR and a CHAR
+    // column, a column and a text expression, a number and a text column):
+    // Oracle and SQLite bind it in each place, and so does the server, where
+    // each place is a parameter of its own. A place that gives no type (IS
+    // NULL) is read as text, bytes as bytes. Every row ends with NOME 'RS'.
     void repeatedNameInDifferentlyTypedPlaces_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<bool>("serverRefuses");
-        QTest::newRow("varchar and char columns") << u"insert into ITEM (ID, NOME, UF) values (1, :T, :T)"_s << true;
+        QTest::addColumn<Value>("value");
+        const Value rs(u"RS"_s);
+        QTest::newRow("varchar and char columns") << u"insert into ITEM (ID, NOME, UF) values (1, :T, :T)"_s << rs;
         QTest::newRow("varchar column and text")
-            << u"insert into ITEM (ID, NOME, OBS) values (1, :T, :T || '!')"_s << true;
-        QTest::newRow("set and where") << u"update ITEM set NOME = :T where OBS is null or OBS <> :T || '!'"_s << false;
+            << u"insert into ITEM (ID, NOME, OBS) values (1, :T, :T || '!')"_s << rs;
+        QTest::newRow("three places") << u"insert into ITEM (ID, NOME, UF, OBS) values (1, :T, :T, :T || '!')"_s << rs;
+        QTest::newRow("set and where") << u"update ITEM set NOME = :T where OBS is null or OBS <> :T || '!'"_s << rs;
+        QTest::newRow("where against a number and a text column")
+            << u"update ITEM set NOME = 'RS' where ID = :T or OBS = :T"_s << Value(u"1"_s);
+        QTest::newRow("Null tested for null, then compared")
+            << u"update ITEM set NOME = 'RS' where :T is null or NOME = :T"_s << Value();
+        QTest::newRow("compared, then tested for null")
+            << u"update ITEM set NOME = 'RS' where NOME = :T or :T is null"_s << Value(u"um"_s);
+        QTest::newRow("bytes stored and tested for null")
+            << u"update ITEM set NOME = 'RS', FOTO = :T where :T is not null"_s
+            << Value(QByteArray("\xff\xfe\x00\x80", 4));
+        QTest::newRow("anonymous block") << u"begin delete ITEM; insert into ITEM (ID, NOME, UF) values (1, :T, :T); "
+                                            "update ITEM set OBS = :T || '!' where UF = :T; end;"_s
+                                         << rs;
     }
 
     void repeatedNameInDifferentlyTypedPlaces()
     {
         QFETCH(QString, sql);
-        QFETCH(bool, serverRefuses);
+        QFETCH(Value, value);
         c->execute(u"insert into ITEM (ID, NOME) values (1, 'um')"_s, lookup({}));
         if (sql.startsWith(u"insert"))
             c->execute(u"delete ITEM"_s, lookup({}));
         QString refusal;
         try {
-            c->execute(sql, lookup({{u"T"_s, Value(u"RS"_s)}}));
+            c->execute(sql, lookup({{u"T"_s, value}}));
         } catch (const DatabaseError& e) {
             refusal = e.message();
         }
-        if (test::onPostgres() && serverRefuses)
-            QEXPECT_FAIL("", "the server deduces one type per parameter, whatever the places it stands in", Abort);
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
         QCOMPARE(scalar(*c, u"select NOME from ITEM"_s), Value(u"RS"_s));
     }

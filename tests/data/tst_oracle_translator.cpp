@@ -275,6 +275,9 @@ void TestOracleTranslator::translatesStatements_data()
     QTest::newRow(":1 and a name used twice")
         << u"SELECT * FROM T WHERE A = :1 AND B = :Cod OR C = :COD AND D = :1"_s
         << u"SELECT * FROM T WHERE A = ?1 AND B = ?2 OR C = ?2 AND D = ?1"_s << u"1,COD"_s;
+    QTest::newRow("a name tested for null and compared is one parameter")
+        << u"SELECT 1 FROM T WHERE :a IS NULL OR A = :a OR :a IS NOT NULL"_s
+        << u"SELECT 1 FROM T WHERE ?1 IS NULL OR A = ?1 OR ?1 IS NOT NULL"_s << u"A"_s;
     QTest::newRow(":: is not a parameter") << u"SELECT X::INT, :x FROM T"_s << u"SELECT X::INT, ?1 FROM T"_s << u"X"_s;
     QTest::newRow("schema names, aliases untouched")
         << u"SELECT P.CODIGO_MATERIAL, ORVEK_MAT.PRODUTO.CODIGO FROM Orvek_Mat.v_Almoxarifado A, "
@@ -469,8 +472,25 @@ void TestOracleTranslator::translatesForPostgresql_data()
 
     QTest::newRow("sysdate, dual, nvl, parameters")
         << u"SELECT NVL(A, :x), SYSDATE, user \"USER\" FROM DUAL WHERE B = :x OR C = :y"_s
-        << QStringList{u"SELECT COALESCE(A, $1), ORA_SYSDATE(), UPPER(SESSION_USER) \"user\" WHERE B = $1 OR C = $2"_s}
-        << u"X,Y"_s;
+        << QStringList{u"SELECT COALESCE(A, $1), ORA_SYSDATE(), UPPER(SESSION_USER) \"user\" WHERE B = $2 OR C = $3"_s}
+        << u"X,X,Y"_s;
+    // The server types each placeholder once, from all of its places.
+    QTest::newRow("each place of a name has a placeholder of its own")
+        << u"INSERT INTO ITEM (ID, NOME, UF, OBS) VALUES (:1, :t, :T, :t || '!')"_s
+        << QStringList{u"INSERT INTO ITEM (ID, NOME, UF, OBS) VALUES ($1, $2, $3, COALESCE(ORA_TEXT($4),'') || '!')"_s}
+        << u"1,T,T,T"_s;
+    QTest::newRow("a parameter alone before IS NULL is read as text")
+        << u"SELECT 1 FROM T WHERE :a IS NULL OR A = :a OR :b IS NOT NULL OR 'x' || :c IS NULL OR NVL(:d, 1) IS NULL"_s
+        << QStringList{u"SELECT 1 FROM T WHERE CAST($1 AS TEXT) IS NULL OR A = $2 OR CAST($3 AS TEXT) IS NOT NULL "
+                       u"OR 'x' || COALESCE(ORA_TEXT($4),'') IS NULL OR COALESCE($5, 1) IS NULL"_s}
+        << u"A,A,B,C,D"_s;
+    // DECODE writes its first argument once per search value: still one place.
+    QTest::newRow("decode's repeated expression is one place")
+        << u"SELECT DECODE(:q, 1, 'a', 2, 'b') FROM T WHERE A = DECODE(:p, 0, A, :p)"_s
+        << QStringList{u"SELECT CASE WHEN CAST(($1) AS NUMERIC) IS NOT DISTINCT FROM (1) THEN 'a' "
+                       u"WHEN CAST(($1) AS NUMERIC) IS NOT DISTINCT FROM (2) THEN 'b' END FROM T "
+                       u"WHERE A = CASE WHEN CAST(($2) AS NUMERIC) IS NOT DISTINCT FROM (0) THEN A ELSE $3 END"_s}
+        << u"Q,P,P"_s;
     QTest::newRow("decode compares NULL with NULL, as a number after a number")
         << u"SELECT DECODE(TIPO, 'E', 'Entrada', 'Outro'), DECODE(:q, 0, NULL, 1) FROM T"_s
         << QStringList{u"SELECT CASE WHEN (TIPO) IS NOT DISTINCT FROM ('E') THEN 'Entrada' ELSE 'Outro' END, "
@@ -548,6 +568,11 @@ void TestOracleTranslator::translatesForPostgresql_data()
                        u"DELETE FROM ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO"_s,
                        u"SELECT ORVEK.PKG_ORVEK__SET_EMPRESA($1)"_s}
         << u"||E"_s;
+    QTest::newRow("a block numbers the places of each statement from 1")
+        << u"BEGIN UPDATE T SET A = :x WHERE B = :x OR :y IS NULL; ORVEK.PKG_ORVEK.SET_EMPRESA(:x); END;"_s
+        << QStringList{u"UPDATE T SET A = $1 WHERE B = $2 OR CAST($3 AS TEXT) IS NULL"_s,
+                       u"SELECT ORVEK.PKG_ORVEK__SET_EMPRESA($1)"_s}
+        << u"X,X,Y|X"_s;
 }
 
 void TestOracleTranslator::translatesForPostgresql()

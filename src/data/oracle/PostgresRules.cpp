@@ -33,6 +33,11 @@ QString PostgresRules::placeholder(int number) const
     return u'$' + QString::number(number);
 }
 
+QString PostgresRules::nullTested(const QString& placeholder) const
+{
+    return u"CAST("_s + placeholder + u" AS TEXT)"_s;
+}
+
 QString PostgresRules::schemaObject(const QString& schema, const QString& name) const
 {
     return pgName(schema) + u'.' + pgName(name);

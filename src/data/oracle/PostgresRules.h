@@ -18,6 +18,14 @@ namespace data::oracle {
 class PostgresRules final : public TargetRules {
 public:
     QString placeholder(int number) const override;
+    // The server deduces one type per placeholder from all of its places and
+    // refuses places that disagree (a VARCHAR and a CHAR column, a column and
+    // a text expression).
+    bool placeholderPerPlace() const override { return true; }
+    // Read as text, the one type every value sent in text form can have (a
+    // value sent as bytes is declared bytea by the driver); only whether it
+    // is Null matters there.
+    QString nullTested(const QString& placeholder) const override;
     QString schemaObject(const QString& schema, const QString& name) const override;
     QString routine(const QStringList& parts) const override;
     QString nextValue(const QString& sequence) const override;

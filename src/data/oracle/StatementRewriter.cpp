@@ -116,6 +116,7 @@ struct Unit {
     QString sql;
     const Token* token = nullptr;   // the source token, when the unit is exactly one token
     bool wrapped = false;           // already made null-safe for "||"
+    int placeholder = 0;            // for a parameter, the number of its placeholder
 
     bool isWord(QStringView w) const { return token && token->isWord(w); }
     bool isSymbol(QStringView s) const { return token && token->isSymbol(s); }
@@ -193,6 +194,7 @@ private:
     QString trivia(Nodes nodes, size_t from, size_t to) const;
     Unit operatorUnit(const Token& t) const;
     void concatenation(Units& units) const;
+    void nullTests(Units& units) const;
     void nullOrdering(Units& units) const;
     void likeEscapes(Units& units) const;
     void prefixRanges(Units& units);
@@ -216,14 +218,17 @@ private:
     int aliases_ = 0;   // inline views named so far
 };
 
+// The placeholder number of a place of the parameter name: the name's one
+// number, or a new one for each place when the engine wants it so.
 int Rewriter::parameter(const QString& name)
 {
-    qsizetype index = parameters_.indexOf(name);
-    if (index < 0) {
-        parameters_.append(name);
-        index = parameters_.size() - 1;
+    if (!rules_.placeholderPerPlace()) {
+        const qsizetype index = parameters_.indexOf(name);
+        if (index >= 0)
+            return int(index) + 1;
     }
-    return int(index) + 1;
+    parameters_.append(name);
+    return int(parameters_.size());
 }
 
 QString Rewriter::group(const Node& node)
@@ -268,9 +273,11 @@ Units Rewriter::level(Nodes nodes)
         case TokenKind::Number:
             units.push_back({Unit::Kind::Primary, t.text, &t});
             break;
-        case TokenKind::Parameter:
-            units.push_back({Unit::Kind::Primary, rules_.placeholder(parameter(t.name())), &t});
+        case TokenKind::Parameter: {
+            const int number = parameter(t.name());
+            units.push_back({Unit::Kind::Primary, rules_.placeholder(number), &t, false, number});
             break;
+        }
         case TokenKind::Operator:
             units.push_back(operatorUnit(t));
             break;
@@ -287,6 +294,7 @@ Units Rewriter::level(Nodes nodes)
         ++i;
     }
     concatenation(units);
+    nullTests(units);
     if (prefixRanges_)
         prefixRanges(units);
     if (rules_.needsNullOrdering())
@@ -589,6 +597,30 @@ void Rewriter::concatenation(Units& units) const
     }
 }
 
+// A parameter alone before IS [NOT] NULL takes no type from there: it is
+// written as the engine can read it (TargetRules::nullTested).
+void Rewriter::nullTests(Units& units) const
+{
+    auto significant = [&units](size_t from) {
+        while (from < units.size() && units[from].kind == Unit::Kind::Trivia)
+            ++from;
+        return from;
+    };
+    auto isWord = [&units](size_t k, QStringView w) { return k < units.size() && units[k].isWord(w); };
+    for (size_t k = 0; k < units.size(); ++k) {
+        if (!units[k].placeholder || units[k].wrapped)
+            continue;
+        const size_t is = significant(k + 1);
+        if (!isWord(is, u"IS"))
+            continue;
+        size_t null = significant(is + 1);
+        if (isWord(null, u"NOT"))
+            null = significant(null + 1);
+        if (isWord(null, u"NULL"))
+            units[k].sql = rules_.nullTested(units[k].sql);
+    }
+}
+
 // Oracle sorts NULL last ascending and first descending; SQLite the opposite.
 void Rewriter::nullOrdering(Units& units) const
 {
@@ -717,7 +749,7 @@ void Rewriter::prefixRanges(Units& units)
         if (!pattern)
             continue;
         if (pattern->kind == TokenKind::Parameter) {
-            const int number = int(parameters_.indexOf(pattern->name())) + 1;
+            const int number = units[*right].placeholder;
             if (!rangedParameters_.contains(number))
                 rangedParameters_.append(number);
         } else if (pattern->kind != TokenKind::String || pattern->text == u"''" || pattern->name().startsWith(u'%')

@@ -22,6 +22,16 @@ public:
     virtual ~TargetRules() = default;
 
     virtual QString placeholder(int number) const = 0;   // 1-based
+    // Whether each place a parameter is written in gets a placeholder of its
+    // own, bound to the same value, rather than one placeholder for all the
+    // places of a name: then an engine that gives a placeholder one type
+    // takes each place's type from that place alone, as Oracle converts the
+    // value in each place.
+    virtual bool placeholderPerPlace() const { return false; }
+    // A placeholder that stands alone before IS [NOT] NULL, where nothing
+    // tells the engine its type, as the engine must read it; by default as
+    // written.
+    virtual QString nullTested(const QString& placeholder) const { return placeholder; }
     virtual QString schemaObject(const QString& schema, const QString& name) const = 0;
     // A routine called by its dotted name: SCHEMA.PACKAGE.MEMBER, SCHEMA.PROC, PROC.
     virtual QString routine(const QStringList& parts) const = 0;

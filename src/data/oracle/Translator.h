@@ -6,7 +6,10 @@
 // SQLite rules (names compared without regard to case; PostgreSQL's differ
 // where PostgresRules.h says so):
 //   :Name                      -> ?N, N = position of NAME in parameterNames
-//                                 (first appearance; a repeated name is one parameter)
+//                                 (first appearance; a repeated name is one parameter).
+//                                 PostgreSQL: $N, a new N for each place of the name
+//                                 (Translation.h), and CAST($N AS TEXT) alone before
+//                                 IS [NOT] NULL, where nothing else gives it a type
 //   Schema.Tab[.COL]           -> SCHEMA__TAB[.COL]      (Schema one of Dialect::schemas)
 //   Schema.Func(...)           -> SCHEMA__FUNC(...)
 //   Schema.Package.Member[(..)]-> SCHEMA__PACKAGE__MEMBER(..)  ("()" added when absent)
@@ -40,6 +43,7 @@
 //
 // Example: "SELECT NVL(orvek.pkg_orvek.get_NO_INSERT,0) N FROM DUAL WHERE :a = :A"
 //       -> "SELECT IFNULL(ORVEK__PKG_ORVEK__GET_NO_INSERT(),0) N  WHERE ?1 = ?1", ["A"]
+//          (PostgreSQL: "... WHERE $1 = $2", ["A", "A"])
 //
 // Limits:
 //   - "||" makes null-safe only the primary next to it (name, literal,
@@ -53,6 +57,9 @@
 //   - Blocks hold only SQL statements and procedure calls: no DECLARE,
 //     variables, IF, loops, nested blocks or named arguments.
 //   - Oracle's q'[...]' quoting is not read.
+//   - On PostgreSQL each place of a parameter is typed by that place alone:
+//     in "A = :P OR :P + 1 > B" the second :P is an integer whatever A is,
+//     and ":P IS NULL" is read as text only when :P stands bare before IS.
 //   - Other Oracle functions and clauses (TO_CHAR, ROWNUM, FOR UPDATE, ...)
 //     pass through and fail on the engine if it lacks them.
 // Untranslatable text (unterminated quote or comment, unbalanced

@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
 #include <vector>
 
 namespace data::postgres {
@@ -159,22 +160,33 @@ PgResultHandle PostgresConnection::runTranslated(const oracle::TranslatedStateme
     const qsizetype count = statement.parameterNames.size();
     std::vector<PgParam> bound;
     bound.reserve(size_t(count));
+    // Each place of a name has a placeholder of its own: the name is looked
+    // up and converted once, and every one of its placeholders gets the value.
+    QHash<QString, size_t> firstPlace;
     for (const QString& name : statement.parameterNames) {
+        const auto seen = firstPlace.constFind(name);
+        if (seen != firstPlace.cend()) {
+            bound.push_back(bound[*seen]);
+            continue;
+        }
+        firstPlace.insert(name, bound.size());
         const auto supplied = statement.suppliedTexts.constFind(name);
         bound.push_back(toParam(supplied != statement.suppliedTexts.cend() ? Value(*supplied) : params(name)));
     }
+    std::vector<Oid> types(bound.size());
     std::vector<const char*> values(bound.size());
     std::vector<int> lengths(bound.size());
     std::vector<int> formats(bound.size());
     for (size_t i = 0; i < bound.size(); ++i) {
+        types[i] = bound[i].type;
         values[i] = bound[i].isNull ? nullptr : bound[i].data.constData();
         lengths[i] = int(bound[i].data.size());
         formats[i] = bound[i].binary ? 1 : 0;
     }
     const QByteArray sql = statement.sql.toUtf8();
-    // Types left to the server (nullptr): it infers each parameter's type.
-    PgResultHandle result(PQexecParams(conn_.get(), sql.constData(), int(count), nullptr, values.data(), lengths.data(),
-                                       formats.data(), 0));
+    // A type 0 is left to the server: it infers it from the parameter's place.
+    PgResultHandle result(PQexecParams(conn_.get(), sql.constData(), int(count), types.data(), values.data(),
+                                       lengths.data(), formats.data(), 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         fail(result.get(), errorSql);

@@ -93,6 +93,7 @@ PgParam toParam(const Value& v)
     case Value::Type::Bytes:
         p.data = v.bytes();
         p.binary = true;
+        p.type = kBytea;
         break;
     }
     return p;

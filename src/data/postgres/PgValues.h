@@ -4,7 +4,8 @@
 // Parameters travel untyped (type OID 0) so the server infers each one's type
 // from where it stands, as Oracle converts implicitly: '12' compared with a
 // numeric column is the number 12. Text is sent in text format, bytes in
-// binary format (they only make sense where the server expects bytea).
+// binary format and declared bytea (they only make sense where the server
+// expects bytea, and no other type would read them whole).
 //   Null, '' (Oracle's empty text), the null date   -> SQL NULL
 //   12, 12.5                                         -> "12", "12.5"
 //   DateTime 45356.75                                -> "2024-03-05 18:00:00.000"
@@ -25,6 +26,7 @@ struct PgParam {
     QByteArray data;
     bool isNull = true;
     bool binary = false;
+    unsigned type = 0;   // the type OID declared to the server; 0: inferred
 };
 
 PgParam toParam(const Value& value);
