@@ -134,8 +134,10 @@ void GridRowModel::arrange(const std::vector<Level>& groups, const std::vector<L
     // The rows change places (and group rows come or go) but stay the same
     // records: the views keep their current and selected rows through the
     // persistent indexes, each moved to the row that stands for its record
-    // now, rather than being reset.
-    Q_EMIT layoutAboutToBeChanged();
+    // now, rather than being reset. The columns stay as they are, which the
+    // hint tells the views (the column header then keeps its sections and
+    // its measured size instead of saving and measuring them again).
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> records;
     records.reserve(size_t(before.size()));
@@ -155,7 +157,7 @@ void GridRowModel::arrange(const std::vector<Level>& groups, const std::vector<L
         after.append(row >= 0 ? index(row, before[i].column()) : QModelIndex());
     }
     changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     Q_EMIT rowsArranged();
 }
 
