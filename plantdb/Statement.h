@@ -22,6 +22,7 @@
 #include "data/Value.h"
 #include "data/sqlite/SqliteBind.h"
 
+#include <QByteArray>
 #include <QString>
 #include <exception>
 
@@ -77,15 +78,29 @@ public:
         sqlite3_clear_bindings(stmt_.get());
     }
 
-    // Columns of the current row (0-based). text() is empty for NULL;
-    // value() is SQLite's own, valid until the next step or reset.
-    bool isNull(int column) const { return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL; }
+    // The result's columns: how many, their names and their declared types
+    // (empty for an expression).
+    int columnCount() const { return sqlite3_column_count(stmt_.get()); }
+    QString columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_.get(), column)); }
+    QByteArray declaredType(int column) const { return QByteArray(sqlite3_column_decltype(stmt_.get(), column)); }
+
+    // Columns of the current row (0-based). type() is SQLite's storage class
+    // (SQLITE_NULL, SQLITE_INTEGER...); text() and bytes() are empty for
+    // NULL; value() is SQLite's own, valid until the next step or reset.
+    int type(int column) const { return sqlite3_column_type(stmt_.get(), column); }
+    bool isNull(int column) const { return type(column) == SQLITE_NULL; }
     qint64 int64(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
     double real(int column) const { return sqlite3_column_double(stmt_.get(), column); }
     QString text(int column) const
     {
         const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
         return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(stmt_.get(), column)) : QString();
+    }
+    QByteArray bytes(int column) const
+    {
+        const void* blob = sqlite3_column_blob(stmt_.get(), column);
+        return blob ? QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt_.get(), column))
+                    : QByteArray();
     }
     sqlite3_value* value(int column) const { return sqlite3_column_value(stmt_.get(), column); }
 

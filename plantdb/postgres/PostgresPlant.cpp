@@ -5,13 +5,14 @@
 #include "plantdb/PlantDb.h"
 #include "plantdb/PlantDbInternal.h"
 #include "plantdb/RoleHash.h"
+#include "plantdb/SqliteDb.h"
+#include "plantdb/Statement.h"
 #include "plantdb/EmbeddedPgSql.h"
 #include "plantdb/EmbeddedSql.h"
 
 #include "data/Errors.h"
 #include "data/postgres/OracleFunctions.h"
 #include "data/postgres/PgConnection.h"
-#include "data/sqlite/SqliteHandles.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -127,69 +128,53 @@ std::unique_ptr<PostgresConnection> openEmptyPlant(const QString& conninfo, cons
 void copyTable(sqlite3* from, PostgresConnection& to, const QString& table)
 {
     const QByteArray select = "SELECT * FROM " + QString(table).replace(u'.', u"__"_s).toUtf8();
-    int prepared = SQLITE_OK;
-    const data::sqlite::StatementHandle stmt = data::sqlite::prepare(from, select.constData(), prepared);
-    if (!stmt)
-        throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(from)));
-    sqlite3_stmt* raw = stmt.get();
-    const int count = sqlite3_column_count(raw);
+    Statement rows(from, select.constData(), raiseDatabaseError);
+    const int count = rows.columnCount();
     QStringList columns, placeholders;
     std::vector<bool> isDate;
     for (int i = 0; i < count; ++i) {
-        columns << QString::fromUtf8(sqlite3_column_name(raw, i));
+        columns << rows.columnName(i);
         placeholders << u":"_s + QString::number(i + 1);
-        const char* declared = sqlite3_column_decltype(raw, i);
-        isDate.push_back(declared && QByteArray(declared).toUpper().startsWith("DATE"));
+        isDate.push_back(rows.declaredType(i).toUpper().startsWith("DATE"));
     }
     const QString insert =
         u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s), placeholders.join(u", "_s));
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    while (rows.step()) {
         Binds binds;
         for (int i = 0; i < count; ++i) {
             data::Value v;
-            switch (sqlite3_column_type(raw, i)) {
+            switch (rows.type(i)) {
             case SQLITE_NULL:
                 break;
             case SQLITE_INTEGER:
-                v = isDate[size_t(i)] ? data::Value(data::DateTime(double(sqlite3_column_int64(raw, i))))
-                                      : data::Value(qint64(sqlite3_column_int64(raw, i)));
+                v = isDate[size_t(i)] ? data::Value(data::DateTime(double(rows.int64(i)))) : data::Value(rows.int64(i));
                 break;
             case SQLITE_FLOAT:
-                v = isDate[size_t(i)] ? data::Value(data::DateTime(sqlite3_column_double(raw, i)))
-                                      : data::Value(sqlite3_column_double(raw, i));
+                v = isDate[size_t(i)] ? data::Value(data::DateTime(rows.real(i))) : data::Value(rows.real(i));
                 break;
             case SQLITE_BLOB:
-                v = data::Value(
-                    QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, i)), sqlite3_column_bytes(raw, i)));
+                v = data::Value(rows.bytes(i));
                 break;
             default:
-                v = data::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, i))));
+                v = data::Value(rows.text(i));
             }
             binds.insert(QString::number(i + 1), v);
         }
         to.execute(insert, bound(binds));
     }
-    if (rc != SQLITE_DONE)
-        throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(from)));
 }
 
+// Sets each sequence of the PostgreSQL plant to the last value its SQLite
+// twin handed out.
 void moveSequences(sqlite3* from, PostgresConnection& to)
 {
-    int prepared = SQLITE_OK;
-    const data::sqlite::StatementHandle stmt =
-        data::sqlite::prepare(from, "SELECT NAME, LAST_VALUE FROM ORA_SEQUENCES", prepared);
-    if (!stmt)
-        throw data::DatabaseError(QString::fromUtf8(sqlite3_errmsg(from)));
-    sqlite3_stmt* raw = stmt.get();
-    while (sqlite3_step(raw) == SQLITE_ROW) {
-        const qint64 last = sqlite3_column_int64(raw, 1);
+    Statement sequences(from, "SELECT NAME, LAST_VALUE FROM ORA_SEQUENCES", raiseDatabaseError);
+    while (sequences.step()) {
+        const qint64 last = sequences.int64(1);
         if (last < 1)
             continue;
-        to.openCursor(
-            u"SELECT SETVAL(:s, :v) FROM DUAL"_s,
-            bound({{u"S"_s, data::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))))},
-                   {u"V"_s, data::Value(last)}}));
+        to.openCursor(u"SELECT SETVAL(:s, :v) FROM DUAL"_s,
+                      bound({{u"S"_s, data::Value(sequences.text(0))}, {u"V"_s, data::Value(last)}}));
     }
 }
 
