@@ -1,5 +1,6 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "InconsistenciaSql.h"
 #include "RelatorioInconsistencias.h"
 #include "data/DateTime.h"
 #include "session/U_ORVEK.h"
@@ -28,14 +29,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                    QStringLiteral("Imprimir o relatório"), true);
     ui::connect(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
 
-    Q_Inconsistencia.setSql(QStringList{
-        QStringLiteral("select i.*,"),
-        QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
-        QStringLiteral("  from orvek_fis.inconsistencia_contabilizacao i"),
-        QStringLiteral("order by i.data,"),
-        QStringLiteral("         i.especie"),
-        QStringLiteral(" "),
-    });
+    Q_Inconsistencia.setSql(contabilizacao::sql::inconsistencies());
     DS_Inconsistencia.setDataSet(&Q_Inconsistencia);
     buildGrid();
     Relatorio->dataSet = &Q_Inconsistencia;

@@ -1,5 +1,6 @@
 #include "U_Erro.h"
 
+#include "ErroSql.h"
 #include "InconsistencyScreen.h"
 #include "data/Errors.h"
 #include "data/Query.h"
@@ -146,7 +147,7 @@ void TF_Erro::Translate(const std::exception& E)
     QString shown;
     try {
         data::Query q;
-        q.setSql(QStringLiteral("select orvek.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        q.setSql(errors::sql::errorMessage());
         q.paramByName(QStringLiteral("1")).setAsString(message);
         q.open();
         shown = q.fieldByName(QStringLiteral("mensagem")).asString();
@@ -161,13 +162,8 @@ void TF_Erro::Translate(const std::exception& E)
 
 void TF_Erro::ProcessaInconsistencias()
 {
-    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
-             + QStringLiteral("END;"));
-    const auto clear = [] {
-        runBlock(QStringLiteral("BEGIN")
-                 + QStringLiteral("  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-                 + QStringLiteral("  DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
-    };
+    runBlock(errors::sql::recordInconsistencies());
+    const auto clear = [] { runBlock(errors::sql::clearInconsistencies()); };
     errors::InconsistencyScreen* screen = nullptr;
     try {
         // Errors of the screen itself (reading its headings, printing) are

@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/SqlText.h"
 #include "data/UpdateSql.h"
+#include "FiltroSql.h"
 #include "TitleOrdering.h"
 
 #include <QRegularExpression>
@@ -207,15 +208,7 @@ void preparaQueryCriterios(data::Query& query, data::UpdateSql& update)
     query.setCachedUpdates(true);
     query.setDatabaseName(QStringLiteral("Data_base"));
     query.setUpdateObject(&update);
-    query.setSql(QStringList{
-        QStringLiteral("select  rpad(' ',2) conector, "),
-        QStringLiteral("           rpad(' ',30) campo,"),
-        QStringLiteral("           rpad(' ',15) operador,"),
-        QStringLiteral("           rpad(' ',40) valor1,"),
-        QStringLiteral("           rpad(' ',40) valor2"),
-        QStringLiteral("    from dual"),
-        QStringLiteral("where 1 = 0"),
-    });
+    query.setSql(filtro::sql::criteriaRows());
 }
 
 }   // namespace filtro

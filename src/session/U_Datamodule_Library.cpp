@@ -1,5 +1,7 @@
 #include "U_Datamodule_Library.h"
 
+#include "SessaoSql.h"
+
 #include "data/Errors.h"
 #include "data/InstallationSettings.h"
 #include "data/NumberFormat.h"
@@ -124,7 +126,7 @@ void TDataModule_Library::HandOver(const void* handle)
 QString TDataModule_Library::LerParametrosSessao()
 {
     data::Query q;
-    q.setSql(QStringLiteral("select * from orvek.orvek_session where name like '*BDE*%' order by n_value"));
+    q.setSql(sessao::sql::sessionParameters());
     q.open();
     QString text;
     for (q.first(); !q.eof(); q.next()) {
@@ -133,7 +135,7 @@ QString TDataModule_Library::LerParametrosSessao()
         text += name + QLatin1Char('=') + q.fieldByName(QStringLiteral("C_VALUE")).asString() + QStringLiteral("\r\n");
     }
     q.close();
-    q.setSql(QStringLiteral("delete orvek.orvek_session where name like '*BDE*%'"));
+    q.setSql(sessao::sql::consumeSessionParameters());
     q.execSql();
     return text;
 }
@@ -146,12 +148,12 @@ void TDataModule_Library::Database1AfterConnect(data::Database& db)
     q.setDatabaseName(db.name());
     // The password travels bound, never in a statement's text (which a
     // server writes to its log when it refuses the role).
-    q.setSql(QStringLiteral("SET ROLE ORVEK_USER IDENTIFIED BY :senha"));
+    q.setSql(sessao::sql::setRole());
     q.paramByName(QStringLiteral("senha")).setAsString(password);
     q.execSql();
-    q.setSql(QStringLiteral("BEGIN ORVEK.SET_NLS_PARAMETERS; END;"));
+    q.setSql(sessao::sql::nlsParameters());
     q.execSql();
-    q.setSql(QStringLiteral("BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"));
+    q.setSql(sessao::sql::setCompany());
     double company = 1;
     try {
         company = data::textToFloat(db.paramValue(QStringLiteral("DEFAULT COMPANY")));
@@ -165,7 +167,7 @@ void TDataModule_Library::Database1AfterConnect(data::Database& db)
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
     data::Query q;
-    q.setSql(QStringLiteral("BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"));
+    q.setSql(sessao::sql::setCompany());
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
     q.execSql();
 }

@@ -1,5 +1,7 @@
 #include "U_ORVEK.h"
 
+#include "SessaoSql.h"
+
 #include "data/AsciiCase.h"
 
 #include "data/Errors.h"
@@ -31,7 +33,7 @@ QString RazaoSocialEmpresa(double codigoEmpresa)
         return QStringLiteral("<Todas>");
 
     data::Query q;
-    q.setSql(QStringLiteral("select RAZAO_SOCIAL NOME from ORVEK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.setSql(sessao::sql::companyName());
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
     if (q.isEmpty())
@@ -43,8 +45,7 @@ std::optional<QImage> LogotipoEmpresa()
 {
     try {
         data::Query q;
-        q.setSql(QStringList{QStringLiteral("SELECT LOGOTIPO FROM ORVEK_FIS.EMPRESA"),
-                             QStringLiteral(" WHERE CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA")});
+        q.setSql(sessao::sql::companyLogo());
         q.open();
         if (q.isEmpty())
             return std::nullopt;
@@ -64,7 +65,7 @@ std::optional<QImage> LogotipoEmpresa()
 QString UsuarioAtual()
 {
     data::Query q;
-    q.setSql(QStringLiteral("select user \"USER\" from dual"));
+    q.setSql(sessao::sql::currentUser());
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
 }
@@ -89,7 +90,7 @@ data::Value BuscaValor(const QString& tabela, const QString& coluna, const QStri
 data::Value EmpresaAtual()
 {
     data::Query q;
-    q.setSql(QStringLiteral("select ORVEK.PKG_ORVEK.Get_Empresa EMPRESA from dual"));
+    q.setSql(sessao::sql::currentCompany());
     q.open();
     const data::Field& empresa = q.fieldByName(QStringLiteral("EMPRESA"));
     const qint64 codigo = empresa.asInteger();   // a null reads as 0
@@ -116,7 +117,7 @@ double ProximoSequencial(const QString& sequencia)
 data::DateTime DataHoraServidor()
 {
     data::Query q;
-    q.setSql(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    q.setSql(sessao::sql::serverClock());
     q.open();
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }

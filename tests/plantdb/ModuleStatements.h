@@ -1,16 +1,22 @@
 #pragma once
 // The module's statements on the plant database, for the plantdb tests.
 
+#include "accounting/InconsistenciaSql.h"
+#include "errors/ErroSql.h"
+#include "filter_report/FiltroSql.h"
 #include "framework/Permissions.h"
+#include "session/SessaoSql.h"
 #include "stock_entry/LancamentoEstoqueSql.h"
 
 #include <QStringList>
 
 namespace test::statements {
 
-// The stock entry screen's statements and the bases' permission flags are
-// the module's own texts, so that a change to one of them runs here on both
-// engines at once.
+// The module's fixed statements are its own texts, so that a change to one
+// of them runs here on both engines at once: the stock entry screen's
+// statements, the bases' permission flags, the session's statements, the
+// criteria filter's rows, the error handler's and the inconsistency
+// screen's.
 using lancamento::sql::averageWeight;
 using lancamento::sql::balance;
 using lancamento::sql::deleteEntry;
@@ -18,40 +24,27 @@ using lancamento::sql::insertEntry;
 using lancamento::sql::mainTable;
 using lancamento::sql::modifyEntry;
 
+using sessao::sql::companyLogo;
+using sessao::sql::companyName;
+using sessao::sql::consumeSessionParameters;
+using sessao::sql::currentCompany;
+using sessao::sql::currentUser;
+using sessao::sql::nlsParameters;
+using sessao::sql::serverClock;
+using sessao::sql::sessionParameters;
+using sessao::sql::setCompany;
+using sessao::sql::setRole;
+
+using errors::sql::clearInconsistencies;
+using errors::sql::errorMessage;
+using errors::sql::recordInconsistencies;
+
+using contabilizacao::sql::inconsistencies;
+using filtro::sql::criteriaRows;
+
 inline QString permissions()
 {
     return permissionsStatement();
-}
-
-// The error dialog's translation of a technical message.
-inline QString errorMessage()
-{
-    return "select orvek.pkg_erro.mensagem_erro(:1) mensagem from dual";
-}
-
-// The error handler's blocks for the online accounting.
-inline QString recordInconsistencies()
-{
-    return QStringLiteral("BEGIN") + "  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;";
-}
-
-inline QString clearInconsistencies()
-{
-    return QStringLiteral("BEGIN") + "  ORVEK_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
-           + "  DELETE ORVEK_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;";
-}
-
-// The accounting inconsistency screen's list.
-inline QStringList inconsistencies()
-{
-    return {
-        "select i.*,",
-        "       substr(i.descricao_erro, 1, 250) descricao",
-        "  from orvek_fis.inconsistencia_contabilizacao i",
-        "order by i.data,",
-        "         i.especie",
-        " ",
-    };
 }
 
 }   // namespace test::statements

@@ -94,28 +94,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("rows");
 
         // The hand-over and the set-up of a connection of the module's own.
-        QTest::newRow("session parameters")
-            << lines(u"select * from orvek.orvek_session where name like '*BDE*%' order by n_value"_s) << Binds{} << 0;
-        QTest::newRow("session parameters consumed")
-            << lines(u"delete orvek.orvek_session where name like '*BDE*%'"_s) << Binds{} << kExec;
-        QTest::newRow("set role") << lines(u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword) << Binds{} << kExec;
-        QTest::newRow("nls parameters") << lines(u"BEGIN ORVEK.SET_NLS_PARAMETERS; END;"_s) << Binds{} << kExec;
-        QTest::newRow("set company") << lines(u"BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"_s)
-                                     << Binds{{u"empresa"_s, data::Value(1.0)}} << kExec;
+        QTest::newRow("session parameters") << lines(sessionParameters()) << Binds{} << 0;
+        QTest::newRow("session parameters consumed") << lines(consumeSessionParameters()) << Binds{} << kExec;
+        QTest::newRow("set role") << lines(setRole()) << Binds{{u"senha"_s, data::Value(kRolePassword)}} << kExec;
+        QTest::newRow("nls parameters") << lines(nlsParameters()) << Binds{} << kExec;
+        QTest::newRow("set company") << lines(setCompany()) << Binds{{u"empresa"_s, data::Value(1.0)}} << kExec;
 
         // Utility routines.
-        QTest::newRow("company name") << lines(
-            u"select RAZAO_SOCIAL NOME from ORVEK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s)
-                                      << Binds{{u"empresa"_s, data::Value(1.0)}} << 1;
-        QTest::newRow("company logo") << QStringList{u"SELECT LOGOTIPO FROM ORVEK_FIS.EMPRESA"_s,
-                                                     u" WHERE CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA"_s}
-                                      << Binds{} << 1;
-        QTest::newRow("current user") << lines(u"select user \"USER\" from dual"_s) << Binds{} << 1;
-        QTest::newRow("current company") << lines(u"select ORVEK.PKG_ORVEK.Get_Empresa EMPRESA from dual"_s) << Binds{}
-                                         << 1;
+        QTest::newRow("company name") << lines(companyName()) << Binds{{u"empresa"_s, data::Value(1.0)}} << 1;
+        QTest::newRow("company logo") << companyLogo() << Binds{} << 1;
+        QTest::newRow("current user") << lines(currentUser()) << Binds{} << 1;
+        QTest::newRow("current company") << lines(currentCompany()) << Binds{} << 1;
         QTest::newRow("next key") << lines(u"SELECT ORVEK_MAT.SQ_CONTA_CORRENTE_ESTOQUE.NEXTVAL SEQUENCIAL FROM DUAL"_s)
                                   << Binds{} << 1;
-        QTest::newRow("server clock") << lines(u"SELECT SYSDATE \"Data\" FROM DUAL"_s) << Binds{} << 1;
+        QTest::newRow("server clock") << lines(serverClock()) << Binds{} << 1;
 
         // BuscaValor as the stock entry screens call it.
         QTest::newRow("product description")
@@ -180,14 +172,7 @@ private Q_SLOTS:
 
         // Browse and editor bases.
         QTest::newRow("permission flags") << lines(permissions()) << Binds{} << 1;
-        QTest::newRow("filter criteria rows") << QStringList{u"select  rpad(' ',2) conector, "_s,
-                                                             u"           rpad(' ',30) campo,"_s,
-                                                             u"           rpad(' ',15) operador,"_s,
-                                                             u"           rpad(' ',40) valor1,"_s,
-                                                             u"           rpad(' ',40) valor2"_s,
-                                                             u"    from dual"_s,
-                                                             u"where 1 = 0"_s}
-                                              << Binds{} << 0;
+        QTest::newRow("filter criteria rows") << criteriaRows() << Binds{} << 0;
 
         // The stock entry list and its balance.
         QTest::newRow("list before the first search") << mainTable()
@@ -419,8 +404,8 @@ private Q_SLOTS:
         QTest::newRow("unquoted alias") << lines(u"select RAZAO_SOCIAL nome from ORVEK_FIS.EMPRESA"_s)
                                         << QStringList{u"NOME"_s};
         QTest::newRow("quoted aliases") << lookup(kProductLookup) << QStringList{u"Produto"_s, u"Código"_s};
-        QTest::newRow("quoted USER") << lines(u"select user \"USER\" from dual"_s) << QStringList{u"USER"_s};
-        QTest::newRow("quoted Data") << lines(u"SELECT SYSDATE \"Data\" FROM DUAL"_s) << QStringList{u"Data"_s};
+        QTest::newRow("quoted USER") << lines(currentUser()) << QStringList{u"USER"_s};
+        QTest::newRow("quoted Data") << lines(serverClock()) << QStringList{u"Data"_s};
         QTest::newRow("inline view, bare column")
             << multiLookup(kWarehouseLookup) << QStringList{u"Almoxarifado"_s, u"Código"_s, u"ATIVO"_s};
     }

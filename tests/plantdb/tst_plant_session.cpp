@@ -20,8 +20,8 @@ using namespace test::statements;
 class TestPlantSession : public QObject {
     Q_OBJECT
 
-    const QString kCompany = u"select ORVEK.PKG_ORVEK.Get_Empresa EMPRESA from dual"_s;
-    const QString kSetCompany = u"BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"_s;
+    const QString kCompany = currentCompany();
+    const QString kSetCompany = setCompany();
 
 private Q_SLOTS:
     void permissionFlagsFollowTheUser_data()
@@ -117,12 +117,10 @@ private Q_SLOTS:
     void companyNameAndLogo()
     {
         DemoPlant plant;
-        QCOMPARE(plant.scalar(u"select RAZAO_SOCIAL NOME from ORVEK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s,
-                              {{u"empresa"_s, data::Value(1.0)}}),
+        QCOMPARE(plant.scalar(companyName(), {{u"empresa"_s, data::Value(1.0)}}),
                  data::Value(u"Frigorífico Santa Helena Comércio e Indústria de Carnes Ltda."_s));
 
-        const QStringList logo{u"SELECT LOGOTIPO FROM ORVEK_FIS.EMPRESA"_s,
-                               u" WHERE CODIGO_EMPRESA = ORVEK.PKG_ORVEK.GET_EMPRESA"_s};
+        const QStringList logo = companyLogo();
         auto q = plant.open(logo);
         QCOMPARE(q->field(0).type(), data::FieldType::Blob);
         const QByteArray first = q->field(0).value().bytes();
@@ -155,7 +153,7 @@ private Q_SLOTS:
             {write},
             {{u"n"_s, data::Value(u"*BDE*LANGUAGE"_s)}, {u"c"_s, data::Value(u"1"_s)}, {u"o"_s, data::Value(1.0)}});
 
-        const QStringList read{u"select * from orvek.orvek_session where name like '*BDE*%' order by n_value"_s};
+        const QStringList read{sessionParameters()};
         auto rows = host.open(read);
         QCOMPARE(rows->recordCount(), 2);
         QCOMPARE(rows->fieldByName(u"NAME"_s).asString(), u"*BDE*SERVER NAME"_s);
@@ -163,7 +161,7 @@ private Q_SLOTS:
         rows->next();
         QCOMPARE(rows->fieldByName(u"C_VALUE"_s).asString(), u"3"_s);
 
-        host.exec({u"delete orvek.orvek_session where name like '*BDE*%'"_s});
+        host.exec({consumeSessionParameters()});
         QCOMPARE(host.open(read)->recordCount(), 0);
         QCOMPARE(otherWorkstation->open(read)->recordCount(), 1);
         // Nothing of it reached the file: a new connection starts empty.
@@ -230,10 +228,15 @@ private Q_SLOTS:
             initializers.pop_back();
 
         const QString password = u"Recusada%1Xq"_s.arg(QDateTime::currentMSecsSinceEpoch());
-        for (const QString& statement : {u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + password,
-                                         u"SET ROLE ORVEK_USER IDENTIFIED BY '"_s + password + u"''x'"_s}) {
+        // Written into the text, quoted, and bound as the module sends it.
+        const QList<std::pair<QString, Binds>> refused{
+            {u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + password, {}},
+            {u"SET ROLE ORVEK_USER IDENTIFIED BY '"_s + password + u"''x'"_s, {}},
+            {setRole(), {{u"senha"_s, data::Value(password)}}},
+        };
+        for (const auto& [statement, binds] : refused) {
             try {
-                plant.exec({statement});
+                plant.exec({statement}, binds);
                 QFAIL("the role was enabled");
             } catch (const data::DatabaseError& e) {
                 QVERIFY(e.message().startsWith(u"ORA-01979"_s));
@@ -286,11 +289,11 @@ private Q_SLOTS:
     {
         // What a connection of the module's own runs after connecting.
         DemoPlant plant(u"orvek$producao"_s);
-        plant.exec({u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword});
-        plant.exec({u"BEGIN ORVEK.SET_NLS_PARAMETERS; END;"_s});
+        plant.exec({setRole()}, {{u"senha"_s, data::Value(kRolePassword)}});
+        plant.exec({nlsParameters()});
         plant.exec({kSetCompany}, {{u"empresa"_s, data::Value(1.0)}});
         QCOMPARE(plant.scalar(kCompany).toInteger(), 1);
-        QCOMPARE(plant.scalar(u"select user \"USER\" from dual"_s), data::Value(u"ORVEK$PRODUCAO"_s));
+        QCOMPARE(plant.scalar(currentUser()), data::Value(u"ORVEK$PRODUCAO"_s));
     }
 };
 

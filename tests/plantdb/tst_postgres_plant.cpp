@@ -32,7 +32,7 @@ private Q_SLOTS:
         QCOMPARE(plant.scalar(mine), data::Value(u"orvek$admin"_s));
         QCOMPARE(other->scalar(mine), data::Value(u"3"_s));
         // Consuming the rows deletes one's own only.
-        QCOMPARE(plant.exec({u"delete orvek.orvek_session where name like '*BDE*%'"_s}), 1);
+        QCOMPARE(plant.exec({statements::consumeSessionParameters()}), 1);
         QCOMPARE(other->scalar(u"select count(*) from orvek.orvek_session"_s), data::Value(1.0));
         // A new connection starts with none, whatever the others left.
         QCOMPARE(plant.connect()->scalar(u"select count(*) from orvek.orvek_session"_s), data::Value(0.0));
@@ -55,16 +55,19 @@ private Q_SLOTS:
         DemoPlant plant(user, false);
         const auto q = plant.open({statements::permissions()});
         QCOMPARE(u"%1 %2 %3"_s.arg(q->field(0).asString(), q->field(1).asString(), q->field(2).asString()), flags);
-        QCOMPARE(plant.scalar(u"select user \"USER\" from dual"_s), data::Value(user.toUpper()));
+        QCOMPARE(plant.scalar(statements::currentUser()), data::Value(user.toUpper()));
     }
 
     void setRoleChecksThePassword()
     {
         DemoPlant plant(u"orvek$admin"_s, false);
-        plant.exec({u"SET ROLE ORVEK_USER IDENTIFIED BY "_s + kRolePassword});
-        const QString refused = plant.errorOf({u"SET ROLE ORVEK_USER IDENTIFIED BY ERRADA123"_s});
-        QVERIFY2(refused.contains(u"ORA-01979"), qPrintable(refused));
-        QVERIFY(!refused.contains(u"ERRADA123"));
+        plant.exec({statements::setRole()}, {{u"senha"_s, data::Value(kRolePassword)}});
+        for (const QString& refused :
+             {plant.errorOf({statements::setRole()}, {{u"senha"_s, data::Value(u"ERRADA123"_s)}}),
+              plant.errorOf({u"SET ROLE ORVEK_USER IDENTIFIED BY ERRADA123"_s})}) {
+            QVERIFY2(refused.contains(u"ORA-01979"), qPrintable(refused));
+            QVERIFY(!refused.contains(u"ERRADA123"));
+        }
     }
 
     void refusalsReadAsOnSqlite_data()
