@@ -133,17 +133,7 @@ bool TF_LancamentoEstoque::unidadeValida(data::Query& dataSet)
 {
     data::Query check;
     check.setDatabaseName(QStringLiteral("Data_Base"));
-    check.setSql(QStringList{
-        QStringLiteral("SELECT /*PRG #8258*/ DISTINCT U.DESCRICAO,"), QStringLiteral("V.CODIGO_UNIDADE_MEDIDA"),
-        QStringLiteral("FROM ("), QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.MATERIAL"),
-        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"), QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_VEN.PRODUTO"),
-        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"), QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.UNIDADE_EQUIVALENTE"),
-        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"), QStringLiteral(") V, ORVEK_MAT.UNIDADE_MEDIDA U"),
-        QStringLiteral("WHERE U.CODIGO_UNIDADE_MEDIDA = V.CODIGO_UNIDADE_MEDIDA"),
-        QStringLiteral("AND U.CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA")}
-                     .join(QLatin1Char(' ')));
+    check.setSql(lancamento::sql::unitCheck());
     const data::Field& material = dataSet.fieldByName(QStringLiteral("CODIGO_MATERIAL"));
     if (material.isNull())
         check.paramByName(QStringLiteral("CODIGO_MATERIAL")).clear();

@@ -1,7 +1,8 @@
 #pragma once
-// The statements of the stock entry screen, line by line as the screen holds
-// them: the list, the balance box, the update object's insert, modify and
-// delete, and the usual weight per unit read before a save. Widget-free, so
+// The statements of the stock entry screen and its detail editor, line by
+// line as the screens hold them: the list, the balance box, the update
+// object's insert, modify and delete, the usual weight per unit and the unit
+// check read before a save, the editor's reads and every lookup's statement. Widget-free, so
 // that the plant database's tests run these very texts on each engine.
 
 #include <QStringList>
@@ -141,6 +142,165 @@ inline QStringList averageWeight()
         QStringLiteral("AND SEQUENCIAL_MATERIAL <> :SEQUENCIAL_MATERIAL"),
         QStringLiteral("AND QUANTIDADE > 0"),
         QStringLiteral("AND QUANTIDADE2 > 0"),
+    };
+}
+
+// The unit check before a save: the unit keyed is one of the material's own,
+// its products' or its equivalent units. Sent as one line.
+inline QString unitCheck()
+{
+    return QStringList{
+        QStringLiteral("SELECT /*PRG #8258*/ DISTINCT U.DESCRICAO,"),
+        QStringLiteral("V.CODIGO_UNIDADE_MEDIDA"),
+        QStringLiteral("FROM ("),
+        QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.MATERIAL"),
+        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_VEN.PRODUTO"),
+        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.UNIDADE_EQUIVALENTE"),
+        QStringLiteral("WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"),
+        QStringLiteral(") V, ORVEK_MAT.UNIDADE_MEDIDA U"),
+        QStringLiteral("WHERE U.CODIGO_UNIDADE_MEDIDA = V.CODIGO_UNIDADE_MEDIDA"),
+        QStringLiteral("AND U.CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA"),
+    }
+        .join(QLatin1Char(' '));
+}
+
+// The filter panel's lookups: products (one to pick) and warehouses (several).
+inline QStringList productLookup()
+{
+    return {
+        QStringLiteral("/*PRG #8258*/"),
+        QStringLiteral("SELECT P.DESCRICAO \"Produto\","),
+        QStringLiteral("       p.CODIGO_PRODUTO \"Código\""),
+        QStringLiteral("  FROM ORVEK_VEN.PRODUTO P"),
+        QStringLiteral(" ORDER BY P.DESCRICAO"),
+    };
+}
+
+inline QStringList warehouseLookup()
+{
+    return {
+        QStringLiteral("/*PRG #8257*/"),
+        QStringLiteral("SELECT A.nome \"Almoxarifado\","),
+        QStringLiteral("       A.codigo_almoxarifado \"Código\","),
+        QStringLiteral("       ativo"),
+        QStringLiteral("  FROM Orvek_Mat.Almoxarifado A"),
+        QStringLiteral(" WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"),
+    };
+}
+
+// The detail editor's reads: the product keyed, and its price in the
+// company's stock price table.
+inline QStringList editorProduct()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/"),
+        QStringLiteral("SEQUENCIAL_PRODUTO,"),
+        QStringLiteral("CODIGO_PRODUTO,"),
+        QStringLiteral("CODIGO_MATERIAL,"),
+        QStringLiteral("DESCRICAO,"),
+        QStringLiteral("MOVIMENTACAO_PRODUCAO"),
+        QStringLiteral("FROM ORVEK_VEN.PRODUTO"),
+        QStringLiteral("WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO"),
+    };
+}
+
+inline QStringList stockPrice()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/ I.PRECO"),
+        QStringLiteral("FROM ORVEK_VEN.ITEM_PRECO I,"),
+        QStringLiteral("ORVEK_VEN.PRODUTO PR,"),
+        QStringLiteral("ORVEK_VEN.TABELA_PRECO T,"),
+        QStringLiteral("ORVEK_VEN.PARAMETROS P"),
+        QStringLiteral("WHERE P.CODIGO_EMPRESA          = :CODIGO_EMPRESA"),
+        QStringLiteral("AND T.CODIGO_EMPRESA          = P.CODIGO_EMPRESA"),
+        QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = P.TABELA_PRECO_ESTOQUE"),
+        QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"),
+        QStringLiteral("AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO"),
+    };
+}
+
+// Whether a cost object is released to the user (a row when it is).
+inline QStringList costObjectReleased()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/ 1"),
+        QStringLiteral("  FROM ORVEK_GER.Objeto_Custo_Funcionario C, ORVEK_RH.Funcionario F"),
+        QStringLiteral(" WHERE C.Codigo_Objeto_Custo = :p_objCusto"),
+        QStringLiteral("   AND F.Username = :p_usuario"),
+        QStringLiteral("   AND C.Codigo_Funcionario = F.Codigo_Funcionario"),
+    };
+}
+
+// The detail editor's lookups.
+inline QStringList editorProductLookup()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/ DESCRICAO \"Produto\","),
+        QStringLiteral("       CODIGO_PRODUTO \"Código\""),
+        QStringLiteral("  FROM ORVEK_VEN.PRODUTO"),
+        QStringLiteral(" ORDER BY DESCRICAO"),
+    };
+}
+
+inline QStringList editorWarehouseLookup()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/ A.nome \"Almoxarifado\","),
+        QStringLiteral("       A.codigo_almoxarifado \"Código\""),
+        QStringLiteral("  FROM Orvek_Mat.v_Almoxarifado A"),
+        QStringLiteral(" WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"),
+    };
+}
+
+inline QStringList movementTypeLookup()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/ descricao \"Movimentacao\","),
+        QStringLiteral("       codigo_tipo_movimentacao \"Código\""),
+        QStringLiteral("  FROM Orvek_Mat.tipo_movimentacao"),
+        QStringLiteral(" WHERE operacao = 'E'"),
+    };
+}
+
+inline QStringList costObjectLookup()
+{
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/ O.Descricao \"Descrição\","),
+        QStringLiteral("       C.Codigo_Objeto_Custo \"Código\""),
+        QStringLiteral("  FROM ORVEK_GER.Objeto_Custo O,"),
+        QStringLiteral("       ORVEK_GER.Objeto_Custo_Funcionario C,"),
+        QStringLiteral("       ORVEK_RH.Funcionario F"),
+        QStringLiteral(" WHERE O.Codigo_Objeto_Custo = C.Codigo_Objeto_Custo"),
+        QStringLiteral("   AND F.Codigo_Funcionario = C.Codigo_Funcionario"),
+        QStringLiteral("   AND F.Username = user"),
+        QStringLiteral("   AND O.Ativo = 1"),
+    };
+}
+
+// The units of a material: its own, its products' and its equivalent ones.
+// The material code is a number read from the row, written as such.
+inline QStringList unitLookup(double material)
+{
+    const QString codigo = QString::number(material, 'g', 17);
+    return {
+        QStringLiteral("SELECT /*PRG #8258*/ DISTINCT u.descricao \"Descrição\","),
+        QStringLiteral("       v.codigo_unidade_medida \"Código\""),
+        QStringLiteral("  FROM (SELECT codigo_unidade_medida FROM orvek_mat.material"),
+        QStringLiteral("         WHERE codigo_material = %1").arg(codigo),
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_ven.produto"),
+        QStringLiteral("         WHERE codigo_material = %1").arg(codigo),
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_mat.unidade_equivalente"),
+        QStringLiteral("         WHERE codigo_material = %1) v,").arg(codigo),
+        QStringLiteral("       orvek_mat.unidade_medida u"),
+        QStringLiteral(" WHERE u.codigo_unidade_medida = v.codigo_unidade_medida"),
     };
 }
 

@@ -484,12 +484,8 @@ void TF_LancamentoEstoque::bPsqProdutoClick()
 {
     edtCodProduto->setFocus(Qt::OtherFocusReason);
     const ui::KeepActiveWindow keep;
-    const data::Value escolhido = F_PesquisaGlobal5->Open(
-        QStringList{QStringLiteral("/*PRG #8258*/"), QStringLiteral("SELECT P.DESCRICAO \"Produto\","),
-                    QStringLiteral("       p.CODIGO_PRODUTO \"Código\""), QStringLiteral("  FROM ORVEK_VEN.PRODUTO P"),
-                    QStringLiteral(" ORDER BY P.DESCRICAO")}
-            .join(QLatin1Char('\n')),
-        2, 1, 1, pgWordSearch, QString());
+    const data::Value escolhido = F_PesquisaGlobal5->Open(lancamento::sql::productLookup().join(QLatin1Char('\n')), 2,
+                                                          1, 1, pgWordSearch, QString());
     if (escolhido.isNull())
         return;
     edtCodProduto->setText(escolhido.toText());
@@ -500,13 +496,7 @@ void TF_LancamentoEstoque::bPsqAlmoxarifadoClick()
 {
     edtCodAlmoxarifado->setFocus(Qt::OtherFocusReason);
     TParametrosPesquisa& parametros = F_PesquisaGlobal5Report->parametrosPesquisa;
-    parametros.Sql = QStringList{QStringLiteral("/*PRG #8257*/"),
-                                 QStringLiteral("SELECT A.nome \"Almoxarifado\","),
-                                 QStringLiteral("       A.codigo_almoxarifado \"Código\","),
-                                 QStringLiteral("       ativo"),
-                                 QStringLiteral("  FROM Orvek_Mat.Almoxarifado A"),
-                                 QStringLiteral(" WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1")}
-                         .join(QLatin1Char('\n'));
+    parametros.Sql = lancamento::sql::warehouseLookup().join(QLatin1Char('\n'));
     parametros.ResultField = 2;
     const ui::KeepActiveWindow keep;
     const std::optional<QStringList> escolhidos = F_PesquisaGlobal5Report->Open();

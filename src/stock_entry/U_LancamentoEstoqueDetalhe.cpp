@@ -1,5 +1,6 @@
 #include "U_LancamentoEstoqueDetalhe.h"
 
+#include "LancamentoEstoqueSql.h"
 #include "Valores.h"
 #include "data/Errors.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -64,20 +65,8 @@ TF_LancamentoEstoqueDetalhe::TF_LancamentoEstoqueDetalhe(data::DataSource& sourc
 
     for (data::Query* q : {&Q_Produto, &Q_ValorUnitarioTabela})
         q->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Produto.setSql(QStringList{QStringLiteral("SELECT /*PRG #8258*/"), QStringLiteral("SEQUENCIAL_PRODUTO,"),
-                                 QStringLiteral("CODIGO_PRODUTO,"), QStringLiteral("CODIGO_MATERIAL,"),
-                                 QStringLiteral("DESCRICAO,"), QStringLiteral("MOVIMENTACAO_PRODUCAO"),
-                                 QStringLiteral("FROM ORVEK_VEN.PRODUTO"),
-                                 QStringLiteral("WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO")});
-    Q_ValorUnitarioTabela.setSql(QStringList{
-        QStringLiteral("SELECT /*PRG #8258*/ I.PRECO"), QStringLiteral("FROM ORVEK_VEN.ITEM_PRECO I,"),
-        QStringLiteral("ORVEK_VEN.PRODUTO PR,"), QStringLiteral("ORVEK_VEN.TABELA_PRECO T,"),
-        QStringLiteral("ORVEK_VEN.PARAMETROS P"), QStringLiteral("WHERE P.CODIGO_EMPRESA          = :CODIGO_EMPRESA"),
-        QStringLiteral("AND T.CODIGO_EMPRESA          = P.CODIGO_EMPRESA"),
-        QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = P.TABELA_PRECO_ESTOQUE"),
-        QStringLiteral("AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"),
-        QStringLiteral("AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO")});
+    Q_Produto.setSql(lancamento::sql::editorProduct());
+    Q_ValorUnitarioTabela.setSql(lancamento::sql::stockPrice());
 
     OnBeforeSave = [this] {
         if (pesoMedio_.confirma(row()))
@@ -387,11 +376,7 @@ bool TF_LancamentoEstoqueDetalhe::objCustodoFuncionario(double codObjCusto, cons
 {
     data::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(QStringList{QStringLiteral("SELECT /*PRG #8258*/ 1"),
-                         QStringLiteral("  FROM ORVEK_GER.Objeto_Custo_Funcionario C, ORVEK_RH.Funcionario F"),
-                         QStringLiteral(" WHERE C.Codigo_Objeto_Custo = :p_objCusto"),
-                         QStringLiteral("   AND F.Username = :p_usuario"),
-                         QStringLiteral("   AND C.Codigo_Funcionario = F.Codigo_Funcionario")});
+    q.setSql(lancamento::sql::costObjectReleased());
     q.paramByName(QStringLiteral("p_objCusto")).setAsFloat(codObjCusto);
     q.paramByName(QStringLiteral("p_usuario")).setAsString(nomeUsuario);
     q.open();
@@ -522,10 +507,7 @@ data::Value TF_LancamentoEstoqueDetalhe::pesquisa(ui::DBEdit* box, const QString
 
 void TF_LancamentoEstoqueDetalhe::bPsqProdutoClick()
 {
-    const data::Value v =
-        pesquisa(dbCodProduto, {QStringLiteral("SELECT /*PRG #8258*/ DESCRICAO \"Produto\","),
-                                QStringLiteral("       CODIGO_PRODUTO \"Código\""),
-                                QStringLiteral("  FROM ORVEK_VEN.PRODUTO"), QStringLiteral(" ORDER BY DESCRICAO")});
+    const data::Value v = pesquisa(dbCodProduto, lancamento::sql::editorProductLookup());
     if (v.isNull())
         return;
     editando();
@@ -535,11 +517,7 @@ void TF_LancamentoEstoqueDetalhe::bPsqProdutoClick()
 
 void TF_LancamentoEstoqueDetalhe::bPsqAlmoxarifadoClick()
 {
-    const data::Value v =
-        pesquisa(dbCodAlmoxarifado, {QStringLiteral("SELECT /*PRG #8258*/ A.nome \"Almoxarifado\","),
-                                     QStringLiteral("       A.codigo_almoxarifado \"Código\""),
-                                     QStringLiteral("  FROM Orvek_Mat.v_Almoxarifado A"),
-                                     QStringLiteral(" WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1")});
+    const data::Value v = pesquisa(dbCodAlmoxarifado, lancamento::sql::editorWarehouseLookup());
     if (v.isNull())
         return;
     editando();
@@ -549,10 +527,7 @@ void TF_LancamentoEstoqueDetalhe::bPsqAlmoxarifadoClick()
 
 void TF_LancamentoEstoqueDetalhe::bPsqTipoMovClick()
 {
-    const data::Value v = pesquisa(dbCodTipoMov, {QStringLiteral("SELECT /*PRG #8258*/ descricao \"Movimentacao\","),
-                                                  QStringLiteral("       codigo_tipo_movimentacao \"Código\""),
-                                                  QStringLiteral("  FROM Orvek_Mat.tipo_movimentacao"),
-                                                  QStringLiteral(" WHERE operacao = 'E'")});
+    const data::Value v = pesquisa(dbCodTipoMov, lancamento::sql::movementTypeLookup());
     if (v.isNull())
         return;
     editando();
@@ -562,15 +537,7 @@ void TF_LancamentoEstoqueDetalhe::bPsqTipoMovClick()
 
 void TF_LancamentoEstoqueDetalhe::bPsqObjCustoClick()
 {
-    const data::Value v =
-        pesquisa(dbCodObjCusto, {QStringLiteral("SELECT /*PRG #8258*/ O.Descricao \"Descrição\","),
-                                 QStringLiteral("       C.Codigo_Objeto_Custo \"Código\""),
-                                 QStringLiteral("  FROM ORVEK_GER.Objeto_Custo O,"),
-                                 QStringLiteral("       ORVEK_GER.Objeto_Custo_Funcionario C,"),
-                                 QStringLiteral("       ORVEK_RH.Funcionario F"),
-                                 QStringLiteral(" WHERE O.Codigo_Objeto_Custo = C.Codigo_Objeto_Custo"),
-                                 QStringLiteral("   AND F.Codigo_Funcionario = C.Codigo_Funcionario"),
-                                 QStringLiteral("   AND F.Username = user"), QStringLiteral("   AND O.Ativo = 1")});
+    const data::Value v = pesquisa(dbCodObjCusto, lancamento::sql::costObjectLookup());
     if (v.isNull())
         return;
     editando();
@@ -585,20 +552,7 @@ void TF_LancamentoEstoqueDetalhe::bPsqUnidadeClick()
         ui::messages().warning(QStringLiteral("É necessário informar o produto antes de informar a unidade!"));
         return;
     }
-    // The material code is a number read from the row, written as such.
-    const QString codigo = QString::number(material.asFloat(), 'g', 17);
-    const data::Value v = pesquisa(
-        dbCodUnidade,
-        {QStringLiteral("SELECT /*PRG #8258*/ DISTINCT u.descricao \"Descrição\","),
-         QStringLiteral("       v.codigo_unidade_medida \"Código\""),
-         QStringLiteral("  FROM (SELECT codigo_unidade_medida FROM orvek_mat.material"),
-         QStringLiteral("         WHERE codigo_material = %1").arg(codigo), QStringLiteral("        UNION ALL"),
-         QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_ven.produto"),
-         QStringLiteral("         WHERE codigo_material = %1").arg(codigo), QStringLiteral("        UNION ALL"),
-         QStringLiteral("        SELECT codigo_unidade_medida FROM orvek_mat.unidade_equivalente"),
-         QStringLiteral("         WHERE codigo_material = %1) v,").arg(codigo),
-         QStringLiteral("       orvek_mat.unidade_medida u"),
-         QStringLiteral(" WHERE u.codigo_unidade_medida = v.codigo_unidade_medida")});
+    const data::Value v = pesquisa(dbCodUnidade, lancamento::sql::unitLookup(material.asFloat()));
     if (v.isNull())
         return;
     editando();

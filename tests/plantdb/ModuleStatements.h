@@ -19,10 +19,21 @@ namespace test::statements {
 // screen's.
 using lancamento::sql::averageWeight;
 using lancamento::sql::balance;
+using lancamento::sql::costObjectLookup;
+using lancamento::sql::costObjectReleased;
 using lancamento::sql::deleteEntry;
+using lancamento::sql::editorProduct;
+using lancamento::sql::editorProductLookup;
+using lancamento::sql::editorWarehouseLookup;
 using lancamento::sql::insertEntry;
 using lancamento::sql::mainTable;
 using lancamento::sql::modifyEntry;
+using lancamento::sql::movementTypeLookup;
+using lancamento::sql::productLookup;
+using lancamento::sql::stockPrice;
+using lancamento::sql::unitCheck;
+using lancamento::sql::unitLookup;
+using lancamento::sql::warehouseLookup;
 
 using sessao::sql::companyLogo;
 using sessao::sql::companyName;

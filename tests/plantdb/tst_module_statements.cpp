@@ -65,11 +65,9 @@ Binds text1(const QString& key)
     return {{u"1"_s, data::Value(key)}};
 }
 
-const QString kProductLookup = u"SELECT /*PRG #8258*/ P.DESCRICAO \"Produto\", p.CODIGO_PRODUTO \"Código\" "
-                               u"FROM ORVEK_VEN.PRODUTO P ORDER BY P.DESCRICAO"_s;
-const QString kWarehouseLookup = u"SELECT /*PRG #8257*/ A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\", "
-                                 u"ativo FROM Orvek_Mat.Almoxarifado A "
-                                 u"WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"_s;
+// The lookups' statements as the screens hand them to the dialogs.
+const QString kProductLookup = productLookup().join(u'\n');
+const QString kWarehouseLookup = warehouseLookup().join(u'\n');
 
 }   // namespace
 
@@ -208,45 +206,19 @@ private Q_SLOTS:
         QTest::newRow("modify") << modifyEntry() << changedEntry(kKnownEntry) << kExec;
         QTest::newRow("delete") << deleteEntry() << Binds{{u"OLD_SEQUENCIAL_MATERIAL"_s, data::Value(kKnownEntry)}}
                                 << kExec;
-        QTest::newRow("unit check") << lines(
-            u"SELECT /*PRG #8258*/ DISTINCT U.DESCRICAO, V.CODIGO_UNIDADE_MEDIDA FROM ( "
-            u"SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
-            u"UNION ALL SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_VEN.PRODUTO WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
-            u"UNION ALL SELECT CODIGO_UNIDADE_MEDIDA FROM ORVEK_MAT.UNIDADE_EQUIVALENTE WHERE CODIGO_MATERIAL = "
-            u":CODIGO_MATERIAL ) V, ORVEK_MAT.UNIDADE_MEDIDA U WHERE U.CODIGO_UNIDADE_MEDIDA = "
-            u"V.CODIGO_UNIDADE_MEDIDA AND U.CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA"_s)
+        QTest::newRow("unit check") << lines(unitCheck())
                                     << Binds{{u"CODIGO_MATERIAL"_s, data::Value(1101.0)},
                                              {u"CODIGO_UNIDADE_MEDIDA"_s, data::Value(u"CX"_s)}}
                                     << 1;
 
         // The detail editor.
-        QTest::newRow("editor product") << QStringList{u"SELECT /*PRG #8258*/"_s,
-                                                       u"SEQUENCIAL_PRODUTO,"_s,
-                                                       u"CODIGO_PRODUTO,"_s,
-                                                       u"CODIGO_MATERIAL,"_s,
-                                                       u"DESCRICAO,"_s,
-                                                       u"MOVIMENTACAO_PRODUCAO"_s,
-                                                       u"FROM ORVEK_VEN.PRODUTO"_s,
-                                                       u"WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO"_s}
-                                        << Binds{{u"CODIGO_PRODUTO"_s, data::Value(u"2001"_s)}} << 1;
-        QTest::newRow("stock price") << QStringList{u"SELECT /*PRG #8258*/ I.PRECO"_s,
-                                                    u"FROM ORVEK_VEN.ITEM_PRECO I,"_s,
-                                                    u"ORVEK_VEN.PRODUTO PR,"_s,
-                                                    u"ORVEK_VEN.TABELA_PRECO T,"_s,
-                                                    u"ORVEK_VEN.PARAMETROS P"_s,
-                                                    u"WHERE P.CODIGO_EMPRESA          = :CODIGO_EMPRESA"_s,
-                                                    u"AND T.CODIGO_EMPRESA          = P.CODIGO_EMPRESA"_s,
-                                                    u"AND T.SEQUENCIAL_TABELA_PRECO = P.TABELA_PRECO_ESTOQUE"_s,
-                                                    u"AND T.SEQUENCIAL_TABELA_PRECO = I.SEQUENCIAL_TABELA_PRECO"_s,
-                                                    u"AND I.SEQUENCIAL_PRODUTO      = PR.SEQUENCIAL_PRODUTO"_s,
-                                                    u"AND PR.CODIGO_PRODUTO         = :CODIGO_PRODUTO"_s}
+        QTest::newRow("editor product") << editorProduct() << Binds{{u"CODIGO_PRODUTO"_s, data::Value(u"2001"_s)}} << 1;
+        QTest::newRow("stock price") << stockPrice()
                                      << Binds{{u"CODIGO_EMPRESA"_s, data::Value(1.0)},
                                               {u"CODIGO_PRODUTO"_s, data::Value(u"2001"_s)}}
                                      << 1;
         QTest::newRow("cost object released")
-            << lines(u"SELECT /*PRG #8258*/ 1 FROM ORVEK_GER.Objeto_Custo_Funcionario C, ORVEK_RH.Funcionario F "
-                     u"WHERE C.Codigo_Objeto_Custo = :p_objCusto AND F.Username = :p_usuario "
-                     u"AND C.Codigo_Funcionario = F.Codigo_Funcionario"_s)
+            << costObjectReleased()
             << Binds{{u"p_objCusto"_s, data::Value(110.0)}, {u"p_usuario"_s, data::Value(u"ORVEK$ADMIN"_s)}} << 1;
 
         // Lookups: all rows, then a search, as the dialogs rewrite them.
@@ -258,33 +230,14 @@ private Q_SLOTS:
             << lookup(kProductLookup, {u"WHERE Lower(\"Produto\") LIKE :PESQUISA "_s})
             << Binds{{u"PESQUISA"_s, data::Value(u"%bovin%"_s)}} << 15;
         QTest::newRow("editor product lookup")
-            << lookup(u"SELECT /*PRG #8258*/ DESCRICAO \"Produto\", CODIGO_PRODUTO \"Código\" FROM ORVEK_VEN.PRODUTO "
-                      u"ORDER BY DESCRICAO"_s,
-                      {u"WHERE \"Código\" = :PESQUISA "_s})
+            << lookup(editorProductLookup().join(u'\n'), {u"WHERE \"Código\" = :PESQUISA "_s})
             << Binds{{u"PESQUISA"_s, data::Value(u"2001"_s)}} << 1;
-        QTest::newRow("editor warehouse lookup")
-            << lookup(u"SELECT /*PRG #8258*/ A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\" "
-                      u"FROM Orvek_Mat.v_Almoxarifado A WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"_s)
-            << Binds{} << 5;
+        QTest::newRow("editor warehouse lookup") << lookup(editorWarehouseLookup().join(u'\n')) << Binds{} << 5;
         QTest::newRow("movement type lookup, greater than")
-            << lookup(u"SELECT /*PRG #8258*/ descricao \"Movimentacao\", codigo_tipo_movimentacao \"Código\" "
-                      u"FROM Orvek_Mat.tipo_movimentacao WHERE operacao = 'E'"_s,
-                      {u"WHERE \"Código\" > :PESQUISA "_s})
+            << lookup(movementTypeLookup().join(u'\n'), {u"WHERE \"Código\" > :PESQUISA "_s})
             << Binds{{u"PESQUISA"_s, data::Value(u"5"_s)}} << 2;
-        QTest::newRow("cost object lookup")
-            << lookup(u"SELECT /*PRG #8258*/ O.Descricao \"Descrição\", C.Codigo_Objeto_Custo \"Código\" "
-                      u"FROM ORVEK_GER.Objeto_Custo O, ORVEK_GER.Objeto_Custo_Funcionario C, ORVEK_RH.Funcionario F "
-                      u"WHERE O.Codigo_Objeto_Custo = C.Codigo_Objeto_Custo AND F.Codigo_Funcionario = "
-                      u"C.Codigo_Funcionario AND F.Username = user AND O.Ativo = 1"_s)
-            << Binds{} << 4;
-        QTest::newRow("unit lookup") << lookup(
-            u"select /*PRG #8258*/ distinct u.descricao \"Descrição\", v.codigo_unidade_medida \"Código\" "
-            u"from (select codigo_unidade_medida from orvek_mat.material where codigo_material = 1101 "
-            u"union all select codigo_unidade_medida from orvek_ven.produto where codigo_material = 1101 "
-            u"union all select codigo_unidade_medida from orvek_mat.unidade_equivalente where "
-            u"codigo_material = 1101) v, orvek_mat.unidade_medida u "
-            u"where u.codigo_unidade_medida = v.codigo_unidade_medida"_s)
-                                     << Binds{} << 3;
+        QTest::newRow("cost object lookup") << lookup(costObjectLookup().join(u'\n')) << Binds{} << 4;
+        QTest::newRow("unit lookup") << lookup(unitLookup(1101).join(u'\n')) << Binds{} << 3;
         QTest::newRow("warehouse lookup") << multiLookup(kWarehouseLookup) << Binds{} << 6;
         QTest::newRow("warehouse lookup, active only")
             << multiLookup(kWarehouseLookup, {u"WHERE Upper(\"Almoxarifado\") LIKE :PESQUISA "_s, u" AND ATIVO = 1 "_s})

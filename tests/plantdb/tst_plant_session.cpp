@@ -70,12 +70,8 @@ private Q_SLOTS:
         QCOMPARE((QList<int>{int(plant.scalar(check, {{u"e"_s, data::Value(1.0)}}).toInteger()),
                              int(plant.scalar(check, {{u"e"_s, data::Value(2.0)}}).toInteger())}),
                  visible);
-        const auto lookup =
-            plant.open({u"SELECT T.*  FROM ("_s,
-                        u"SELECT /*PRG #8257*/ A.nome \"Almoxarifado\", A.codigo_almoxarifado \"Código\", "
-                        u"ativo FROM Orvek_Mat.Almoxarifado A "
-                        u"WHERE orvek.permissao_empresa(A.Codigo_Empresa) = 1"_s,
-                        u") T "_s, u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s});
+        const auto lookup = plant.open({u"SELECT T.*  FROM ("_s, warehouseLookup().join(u'\n'), u") T "_s,
+                                        u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s});
         QCOMPARE(lookup->recordCount(), warehouses);
     }
 
