@@ -131,8 +131,7 @@ class TestRunningBalance : public QObject {
 
     void setCompany(qint64 company)
     {
-        plant->exec({u"BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"_s},
-                    {{u"empresa"_s, data::Value(double(company))}});
+        plant->exec({test::statements::setCompany()}, {{u"empresa"_s, data::Value(double(company))}});
     }
 
     void insert(qint64 key, const Entry& e)

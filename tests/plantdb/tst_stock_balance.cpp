@@ -45,7 +45,7 @@ class TestStockBalance : public QObject {
 
     void setCompany(double company)
     {
-        plant->exec({u"BEGIN ORVEK.PKG_ORVEK.SET_EMPRESA(:empresa); END;"_s}, {{u"empresa"_s, data::Value(company)}});
+        plant->exec({test::statements::setCompany()}, {{u"empresa"_s, data::Value(company)}});
     }
 
     std::pair<data::Value, data::Value> balances(const data::Value& material, const data::Value& warehouse,
