@@ -4,6 +4,7 @@
 
 #include "data/Errors.h"
 #include "data/Query.h"
+#include "errors/ErroSql.h"
 #include "errors/U_Erro.h"
 #include "module/LibMain.h"
 #include "module/lancamento_producao.h"
@@ -38,7 +39,7 @@ data::DatabaseError refusalOf(const QString& sql)
 QString userTextFor(const QString& technical)
 {
     data::Query q;
-    q.setSql(QStringLiteral("select orvek.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    q.setSql(errors::sql::errorMessage());
     q.paramByName("1").setAsString(technical);
     q.open();
     return q.field(0).asString();

@@ -22,6 +22,15 @@ bool wouldMerge(QChar a, QChar b)
            || (a == u'\'' && b == u'\'') || (a == u'"' && b == u'"') || (isWordChar(a) && isWordChar(b));
 }
 
+// The first unit from `from` on that is not white space or a comment
+// (units.size() when there is none).
+size_t nextSignificant(const Units& units, size_t from)
+{
+    while (from < units.size() && units[from].kind == Unit::Kind::Trivia)
+        ++from;
+    return from;
+}
+
 }   // namespace
 
 bool isKeyword(const QString& upper)
@@ -102,9 +111,7 @@ void nullSafeConcatenation(Units& units, const TargetRules& rules)
             --before;
         if (before > 0)
             makeSafe(units[before - 1]);
-        size_t after = k + 1;
-        while (after < units.size() && units[after].kind == Unit::Kind::Trivia)
-            ++after;
+        const size_t after = nextSignificant(units, k + 1);
         if (after < units.size())
             makeSafe(units[after]);
     }
@@ -114,21 +121,16 @@ void nullSafeConcatenation(Units& units, const TargetRules& rules)
 // written as the engine can read it (TargetRules::nullTested).
 void typeNullTestedParameters(Units& units, const TargetRules& rules)
 {
-    auto significant = [&units](size_t from) {
-        while (from < units.size() && units[from].kind == Unit::Kind::Trivia)
-            ++from;
-        return from;
-    };
     auto isWord = [&units](size_t k, QStringView w) { return k < units.size() && units[k].isWord(w); };
     for (size_t k = 0; k < units.size(); ++k) {
         if (!units[k].placeholder || units[k].wrapped)
             continue;
-        const size_t is = significant(k + 1);
+        const size_t is = nextSignificant(units, k + 1);
         if (!isWord(is, u"IS"))
             continue;
-        size_t null = significant(is + 1);
+        size_t null = nextSignificant(units, is + 1);
         if (isWord(null, u"NOT"))
-            null = significant(null + 1);
+            null = nextSignificant(units, null + 1);
         if (isWord(null, u"NULL"))
             units[k].sql = rules.nullTested(units[k].sql);
     }
@@ -137,15 +139,10 @@ void typeNullTestedParameters(Units& units, const TargetRules& rules)
 // Oracle sorts NULL last ascending and first descending; SQLite the opposite.
 void spellNullOrdering(Units& units)
 {
-    auto nextSignificantUnit = [&units](size_t from) {
-        while (from < units.size() && units[from].kind == Unit::Kind::Trivia)
-            ++from;
-        return from;
-    };
     for (size_t k = 0; k < units.size(); ++k) {
         if (!units[k].isWord(u"ORDER"))
             continue;
-        const size_t by = nextSignificantUnit(k + 1);
+        const size_t by = nextSignificant(units, k + 1);
         if (by >= units.size() || !units[by].isWord(u"BY"))
             continue;
         size_t pos = by + 1;
